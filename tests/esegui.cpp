@@ -1,0 +1,135 @@
+// Start the program with its input from a file and wait for it, bounded.
+
+#include "esegui.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// A temporary file holding the given bytes; its name.
+std::string filetemporaneo(const std::string &contenuto) {
+  char nome[] = "/tmp/contasegni-provaXXXXXX";
+  int fd = mkstemp(nome);
+  if (fd < 0) {
+    std::perror("mkstemp");
+    std::abort();
+  }
+  std::size_t fatto = 0;
+  while (fatto < contenuto.size()) {
+    ssize_t n = write(fd, contenuto.data() + fatto, contenuto.size() - fatto);
+    if (n <= 0) {
+      std::perror("write");
+      std::abort();
+    }
+    fatto += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  return nome;
+}
+
+std::string leggifile(const std::string &nome) {
+  std::ifstream f(nome, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// Read "\r\n" as "\n", so one expected text serves every platform.
+std::string finiriga(std::string s) {
+  std::string r;
+  r.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (!(s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')) {
+      r += s[i];
+    }
+  }
+  return r;
+}
+
+} // namespace
+
+std::string programma() {
+  const char *p = std::getenv("CONTASEGNI");
+  return p != nullptr ? p : "contasegni";
+}
+
+bool nativo() { return std::getenv("CONTASEGNI_LANCIO") == nullptr; }
+
+esecuzione esegui(const richiesta &r) {
+  std::string ingresso = filetemporaneo(r.ingresso);
+  std::string uscita = filetemporaneo("");
+  std::string errori = filetemporaneo("");
+  std::vector<std::string> parole;
+  if (const char *lancio = std::getenv("CONTASEGNI_LANCIO")) {
+    parole.push_back(lancio);
+  }
+  parole.push_back(programma());
+  pid_t figlio = fork();
+  if (figlio == 0) {
+    int in = open(ingresso.c_str(), O_RDONLY);
+    int out = r.uscita == destinazione::piena ? open("/dev/full", O_WRONLY)
+                                              : open(uscita.c_str(), O_WRONLY);
+    int err = open(errori.c_str(), O_WRONLY);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    close(in);
+    close(out);
+    close(err);
+    if (r.uscita == destinazione::chiusa) {
+      close(1);
+    }
+    if (r.limitememoria != RLIM_INFINITY) {
+      rlimit l = {r.limitememoria, r.limitememoria};
+      setrlimit(RLIMIT_AS, &l);
+    }
+    std::vector<char *> argv;
+    for (std::string &p : parole) {
+      argv.push_back(p.data());
+    }
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  esecuzione e;
+  auto scadenza =
+      std::chrono::steady_clock::now() + std::chrono::seconds(r.secondi);
+  int stato = 0;
+  rusage uso = {};
+  for (;;) {
+    pid_t p = wait4(figlio, &stato, WNOHANG, &uso);
+    if (p == figlio) {
+      break;
+    }
+    if (std::chrono::steady_clock::now() > scadenza) {
+      e.scaduto = true;
+      kill(figlio, SIGKILL);
+      wait4(figlio, &stato, 0, &uso);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (WIFEXITED(stato)) {
+    e.stato = WEXITSTATUS(stato);
+  } else if (WIFSIGNALED(stato)) {
+    e.segnale = WTERMSIG(stato);
+  }
+  e.memoriakib = uso.ru_maxrss;
+  e.uscita = finiriga(leggifile(uscita));
+  e.errori = leggifile(errori);
+  unlink(ingresso.c_str());
+  unlink(uscita.c_str());
+  unlink(errori.c_str());
+  return e;
+}

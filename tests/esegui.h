@@ -1,0 +1,35 @@
+// Runs the built program as a user would from a shell: its standard input
+// from a file, its output kept.
+#pragma once
+
+#include <string>
+#include <sys/resource.h>
+
+// What becomes of the program's standard output.
+enum class destinazione { catturata, piena, chiusa };
+
+struct esecuzione {
+  std::string uscita; // standard output, with "\r\n" read as "\n"
+  std::string errori; // standard error
+  int stato = -1;     // exit status, or -1 if it did not exit
+  int segnale = 0;    // the signal that ended it, if one did
+  bool scaduto = false;
+  long memoriakib = 0; // peak resident memory
+};
+
+struct richiesta {
+  std::string ingresso;
+  destinazione uscita = destinazione::catturata;
+  rlim_t limitememoria = RLIM_INFINITY; // address space, in bytes
+  int secondi = 60;
+};
+
+// The command that starts the program: $CONTASEGNI, behind $CONTASEGNI_LANCIO
+// when set (a launcher such as wine).
+std::string programma();
+
+// Whether the program is the native build (its memory can be measured and
+// limited).
+bool nativo();
+
+esecuzione esegui(const richiesta &r);

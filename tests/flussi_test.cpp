@@ -1,0 +1,375 @@
+// The reads agree with std::istream formatted extraction in the classic
+// locale (value, outcome and where the next read starts); the writes keep
+// every byte and go out before the program can wait.
+
+#include "finta_console.h"
+#include "flussi.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What a read gave: its outcome, the value's bits and how many bytes of
+// its line were left for the next read.
+struct lettura {
+  esito risultato;
+  std::string valore;
+  std::size_t resto;
+};
+
+std::string bit(float v) {
+  return std::string(reinterpret_cast<char *>(&v), sizeof v);
+}
+std::string bit(int v) { return std::to_string(v); }
+
+std::ostream &operator<<(std::ostream &o, const lettura &l) {
+  return o << "{esito " << l.risultato << ", resto " << l.resto << "}";
+}
+bool operator==(const lettura &a, const lettura &b) {
+  return a.risultato == b.risultato && a.valore == b.valore &&
+         a.resto == b.resto;
+}
+
+// The same token through std::istream. An overflowing float sets failbit but
+// stores the largest float of its sign, which the program keeps.
+template <typename T> lettura comeistream(const std::string &token) {
+  std::istringstream in(token + "\n");
+  T v{};
+  in >> v;
+  bool fallito = in.fail();
+  in.clear();
+  std::string resto;
+  std::getline(in, resto);
+  bool fuorigamma =
+      std::is_same_v<T, float> && std::fabs(static_cast<float>(v)) == FLT_MAX;
+  if (fallito && !fuorigamma) {
+    return {nonvalido, "", resto.size()};
+  }
+  return {letto, bit(v), resto.size()};
+}
+
+// The token on a line of its own through the program's reads.
+template <typename T> lettura comeprogramma(const std::string &token) {
+  fintoingresso += token + "\n";
+  T v{};
+  esito e;
+  if constexpr (std::is_same_v<T, float>) {
+    e = legginumero(v);
+  } else {
+    e = leggiintero(v);
+  }
+  std::size_t resto = scartariga();
+  return {e, e == letto ? bit(v) : "", resto};
+}
+
+class Letture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fintoingresso.clear();
+    fintopezzo = 1 << 20;
+  }
+  void TearDown() override {
+    EXPECT_EQ(fintoingresso, "") << "input left over";
+  }
+};
+
+TEST_F(Letture, NumeriScomodiComeIstream) {
+  const char *forme[] = {
+      "+.5",
+      "5.",
+      "1e",
+      "1e+",
+      ".e1",
+      "-",
+      "0x10",
+      "1e39",
+      "-1e39",
+      "1e-50",
+      "-1e-50",
+      "1e-40",
+      "nan",
+      "inf",
+      "3,5",
+      "007",
+      "0e5",
+      "-0",
+      "-0.0",
+      "+-1",
+      "e5",
+      ".",
+      "0.",
+      "-.e",
+      "1.e5",
+      "1e5.3",
+      "1ee",
+      "1e-x",
+      "1E+7",
+      ".5.5",
+      "2.5",
+      "-1",
+      "  \t 42",
+      "3.4028235e38",
+      "3.40282357e38",
+      "3.4028236e38",
+      "1.17549435e-38",
+      "1.4e-45",
+      "7.006492e-46",
+      "7.0064924e-46",
+      "0.000000000000000000000000000000000000000000001401298464324817",
+      "16777217",
+      "16777216.5",
+      "9999999",
+      "1234567e10",
+      "1234567e-10",
+      "0.1",
+      "0.3",
+      "123456789012345678901234567890",
+      "1e+0045",
+      "1e-0045",
+      "1e99999999999",
+      "1e-99999999999",
+      "\xc3\xa8",
+      ",5",
+      "x"};
+  for (const char *f : forme) {
+    EXPECT_EQ(comeprogramma<float>(f), comeistream<float>(f))
+        << "token '" << f << "'";
+  }
+}
+
+TEST_F(Letture, InteriScomodiComeIstream) {
+  const char *forme[] = {"2147483648",
+                         "2147483647",
+                         "-2147483648",
+                         "-2147483649",
+                         "007",
+                         "+5",
+                         "-",
+                         "+",
+                         "0x10",
+                         "4e2",
+                         "3,5",
+                         "+-3",
+                         "99999999999999999999999",
+                         "-0",
+                         "12abc",
+                         "abc",
+                         ".5",
+                         "  \t 8"};
+  for (const char *f : forme) {
+    EXPECT_EQ(comeprogramma<int>(f), comeistream<int>(f))
+        << "token '" << f << "'";
+  }
+}
+
+// A number as long as a line can be, read in blocks, against istream.
+TEST_F(Letture, CifreSenzaFine) {
+  const std::string lunghi[] = {
+      "1" + std::string(1000000, '0'),
+      "0." + std::string(1000000, '0') + "1",
+      "1." + std::string(1000000, '3'),
+      std::string(1000000, '0') + "12.5e-1",
+      "16777217" + std::string(300, '0') + "1e-300",
+      "3.40282356779733661637539395458142568448" + std::string(5000, '0') +
+          "1e38",
+      "0.00000000000000000000000000000000000000000070064923216240861318877974"
+      "4852554608724312484264373779296875" +
+          std::string(2000, '0') + "1",
+      "0.00000000000000000000000000000000000000000070064923216240861318877974"
+      "4852554608724312484264373779296875" +
+          std::string(2000, '0')};
+  fintopezzo = 4096;
+  for (const std::string &f : lunghi) {
+    EXPECT_EQ(comeprogramma<float>(f), comeistream<float>(f))
+        << "token of " << f.size() << " bytes";
+  }
+  EXPECT_EQ(comeprogramma<int>(std::string(1000000, '9')),
+            comeistream<int>(std::string(1000000, '9')));
+}
+
+// Generated tokens of every shape, served in blocks of random size so that
+// numbers are split across reads.
+TEST_F(Letture, DifferenzialeConIstream) {
+  std::mt19937 caso(20261216);
+  auto tra = [&](int a, int b) {
+    return std::uniform_int_distribution<int>(a, b)(caso);
+  };
+  auto cifre = [&](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+      s += static_cast<char>('0' + tra(0, 9));
+    }
+    return s;
+  };
+  const char *segni[] = {"", "", "+", "-", "-"};
+  const char *esponenti[] = {
+      "",    "",    "",    "e",    "E",    "e+",   "e-",     "e0",        "e+5",
+      "e-7", "e38", "e39", "e-38", "e-45", "e-46", "E+0045", "e999999999"};
+  const char *code[] = {"",  "",  "",   "x",  ",5", ".3",
+                        "e", "+", " 7", "e5", "-",  "."};
+  std::vector<std::string> token;
+  for (int i = 0; i < 200000; ++i) {
+    std::string t = segni[tra(0, 4)];
+    int forma = tra(0, 9);
+    if (forma < 4) {
+      t += cifre(tra(0, 9));
+    } else if (forma < 6) {
+      t += std::string(tra(0, 3), '0') + cifre(tra(1, 12));
+    } else if (forma < 7) {
+      t += cifre(tra(20, 120));
+    } else if (forma < 8) {
+      t += "34028235" + cifre(tra(0, 4));
+    } else {
+      t += "0." + std::string(tra(30, 50), '0') + cifre(tra(1, 9));
+    }
+    if (tra(0, 2) == 0) {
+      t += "." + cifre(tra(0, 8));
+    }
+    t += esponenti[tra(0, 16)];
+    t += code[tra(0, 11)];
+    if (!t.empty()) { // an empty line would hold no token to compare
+      token.push_back(t);
+    }
+  }
+  for (const std::string &t : token) {
+    fintopezzo = static_cast<std::size_t>(tra(1, 64));
+    ASSERT_EQ(comeprogramma<float>(t), comeistream<float>(t))
+        << "token '" << t << "'";
+  }
+  for (int i = 0; i < 20000; ++i) {
+    std::string t = segni[tra(0, 4)] + std::string(tra(0, 2), '0') +
+                    cifre(tra(0, 12)) + code[tra(0, 11)];
+    if (t.empty()) {
+      continue;
+    }
+    fintopezzo = static_cast<std::size_t>(tra(1, 16));
+    ASSERT_EQ(comeprogramma<int>(t), comeistream<int>(t))
+        << "token '" << t << "'";
+  }
+}
+
+// One character is taken, and a UTF-8 character whole, whatever follows.
+TEST_F(Letture, UnCarattere) {
+  struct caso {
+    const char *riga;
+    char atteso;
+    std::size_t resto;
+  } casi[] = {
+      {"  \t i", 'i', 0},
+      {"x f", 'x', 2},
+      {"\xc3\xa8", '\xc3', 0},         // è in UTF-8
+      {"\xe8", '\xe8', 0},             // è in Latin-1
+      {"\xe2\x82\xac f", '\xe2', 2},   // € and more
+      {"\xf0\x9f\x98\x80", '\xf0', 0}, // four bytes
+      {"\xc3x", '\xc3', 1},            // a lead byte alone keeps what follows
+      {"\r\n\n7", '7', 0},
+  };
+  for (const caso &c : casi) {
+    fintoingresso += std::string(c.riga) + "\n";
+    char letta = 0;
+    EXPECT_EQ(leggicarattere(letta), letto) << c.riga;
+    EXPECT_EQ(letta, c.atteso) << c.riga;
+    EXPECT_EQ(scartariga(), c.resto) << c.riga;
+  }
+}
+
+// End of input, after nothing or only white space, is no value.
+TEST(FineIngresso, NessunValore) {
+  const char *ingressi[] = {"", "  \n\t\r\n"};
+  for (const char *i : ingressi) {
+    EXPECT_EXIT(
+        {
+          fintoingresso = i;
+          char c;
+          int n;
+          float f;
+          bool tutti = leggicarattere(c) == finito &&
+                       leggiintero(n) == finito && legginumero(f) == finito;
+          std::exit(tutti ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "input '" << i << "'";
+  }
+}
+
+class Scritture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    svuota();
+    fintauscita.clear();
+    fintoingresso.clear();
+    fintescritture = 0;
+    scrittoprimadileggere.clear();
+  }
+};
+
+TEST_F(Scritture, InteriInDecimale) {
+  scrivi(0);
+  scrivi("|");
+  scrivi(-1);
+  scrivi("|");
+  scrivi(INT_MIN);
+  scrivi("|");
+  scrivi(INT_MAX);
+  scrivi("|");
+  scrivi(LLONG_MIN);
+  svuota();
+  EXPECT_EQ(fintauscita, "0|-1|-2147483648|2147483647|-9223372036854775808");
+}
+
+TEST_F(Scritture, TestiLunghiInteri) {
+  std::string lungo(300000, 'a');
+  lungo[150000] = 'b';
+  scrivi("<");
+  scrivi(lungo);
+  scrivi(">");
+  svuota();
+  EXPECT_EQ(fintauscita, "<" + lungo + ">");
+}
+
+// Prompts go out before a read that must ask for more input, and not one
+// by one while the input is already at hand.
+TEST_F(Scritture, SvuotaSoloPrimaDiAttendere) {
+  fintoingresso = "1\n2\n3\n";
+  int n;
+  scrivi("primo invito ");
+  ASSERT_EQ(leggiintero(n), letto);
+  ASSERT_EQ(scrittoprimadileggere.size(), 1u);
+  EXPECT_EQ(scrittoprimadileggere[0], std::string("primo invito ").size());
+  std::size_t scritture = fintescritture;
+  scrivi("secondo ");
+  ASSERT_EQ(leggiintero(n), letto);
+  scrivi("terzo ");
+  ASSERT_EQ(leggiintero(n), letto);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(fintescritture, scritture);
+  EXPECT_EQ(scartariga(), 0u);
+  svuota();
+  EXPECT_EQ(fintauscita, "primo invito secondo terzo ");
+}
+
+TEST_F(Scritture, ErroreDiScritturaEsceConStato1) {
+  EXPECT_EXIT(
+      {
+        fintoerrore = ENOSPC;
+        scrivi("testo");
+        svuota();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1),
+      "^contasegni: errore di scrittura: " +
+          std::string(std::strerror(ENOSPC)) + "\n$");
+}
+
+} // namespace

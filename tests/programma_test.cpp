@@ -1,0 +1,221 @@
+// The built program, end to end, with piped input: every screen's exact
+// text, the counts, the notices and the exit status.
+
+#include "esegui.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The screens, as the user sees them with piped output (no clearing).
+const std::string menu =
+    "\n\n\t\t  Programma che conta i numeri pari, dispari\n\n"
+    "\t e il numero degli zeri,inseriti in una variabile strutturale.\n"
+    "\n\n\n\t\t\tMenu' Principale\n\n\n\n\n"
+    "\t- I - inserimento dei dati\n\n"
+    "\t- F - fine programma\n\n"
+    "\n\n\tdigita la lettera corrispondente ad una delle voci, e premi "
+    "invio...";
+const std::string pausa = "Premere un tasto per continuare . . . \n";
+const std::string nonconsentito =
+    "\n\n\n\t\tIl valore inserito non e' consentito!!!\n\n\n " + pausa;
+const std::string fine = "\n\n\t\tFine del programma\n\n\n\n"
+                         "\n\n\n\tScritto da uno studente della classe terza, "
+                         "dicembre 2026  \n\n\n\n" +
+                         pausa;
+const std::string quanti =
+    "\n\n\tInserisci il numero di dati che vuoi inserire \n\n"
+    "\togni dato e' formato da due valori (x , y) : ";
+const std::string invitoquanti =
+    "\togni dato e' formato da due valori (x , y) : ";
+const std::string x = "inserisci il valore di x : ";
+const std::string y = "inserisci il valore di y : ";
+const std::string nonintero =
+    "\n\tvalore non valido: scrivi un numero intero\n\n";
+const std::string nonnumero =
+    "\n\tvalore non valido: scrivi un numero, con il punto per i decimali\n\n";
+const std::string coppia1 = "\n\n variabile strutturale numero 1\n\n";
+const std::string coppia2 = "\n\n variabile strutturale numero 2\n\n";
+const std::string coppia3 = "\n\n variabile strutturale numero 3\n\n";
+const std::string coppia4 = "\n\n variabile strutturale numero 4\n\n";
+
+// The end of a run: the pause, then the result screen with its six counts.
+std::string risultato(int xp, int xn, int xz, int yp, int yn, int yz) {
+  auto riga = [](int n, const char *etichetta) {
+    return "\tSono state inserite  - " + std::to_string(n) + etichetta;
+  };
+  return "\n\n" + pausa + "\n\n\tRisultato : \n\n" +
+         riga(xp, " -  X positive\n\n") + riga(xn, " -  X negative\n\n") +
+         riga(xz, " -  X uguali a zero\n\n\n") +
+         riga(yp, " -  Y positive\n\n") + riga(yn, " -  Y negative\n\n") +
+         riga(yz, " -  Y uguali a zero\n\n\n\n") +
+         "\tpremi invio per tornare al menu' principale....";
+}
+
+struct caso {
+  const char *nome;
+  std::string ingresso;
+  std::string atteso;
+  int stato;
+};
+
+const caso casi[] = {
+    {"esempio", "i\n4\n2.5\n-1\n0\n3\n-0.0\n4\n7\n0\nF\n",
+     menu + quanti + coppia1 + x + y + coppia2 + x + y + coppia3 + x + y +
+         coppia4 + x + y + risultato(2, 0, 2, 2, 1, 1) + menu + fine,
+     0},
+    {"fine minuscola", "f\n", menu + fine, 0},
+    {"fine maiuscola", "F\n", menu + fine, 0},
+    {"ingresso vuoto", "", menu + fine, 0},
+    {"righe vuote prima della scelta", "\n\n   \t\n  i\n0\nf\n",
+     menu + quanti + risultato(0, 0, 0, 0, 0, 0) + menu + fine, 0},
+    {"numero zero", "I\n0\nf\n",
+     menu + quanti + risultato(0, 0, 0, 0, 0, 0) + menu + fine, 0},
+    {"numero negativo", "i\n-3\nf\n",
+     menu + quanti + risultato(0, 0, 0, 0, 0, 0) + menu + fine, 0},
+    {"coppia di zeri", "i\n1\n0\n0\nf\n",
+     menu + quanti + coppia1 + x + y + risultato(0, 0, 1, 0, 0, 1) + menu +
+         fine,
+     0},
+    {"due valori su una riga", "i\n1\n1 2\nf\n",
+     menu + quanti + coppia1 + x + y + risultato(1, 0, 0, 1, 0, 0) + menu +
+         fine,
+     0},
+    {"virgola", "i\n1\n3,5\n4\nf\n",
+     menu + quanti + coppia1 + x + y + nonnumero + y +
+         risultato(1, 0, 0, 1, 0, 0) + menu + fine,
+     0},
+    {"fine riga windows", "i\r\n2\r\n-1\r\n2\r\n0\r\n-3\r\nf\r\n",
+     menu + quanti + coppia1 + x + y + coppia2 + x + y +
+         risultato(0, 1, 1, 1, 1, 0) + menu + fine,
+     0},
+    {"numero non intero", "i\ndue\n1\n5 5\nf\n",
+     menu + quanti + nonintero + invitoquanti + coppia1 + x + y +
+         risultato(1, 0, 0, 1, 0, 0) + menu + fine,
+     0},
+    {"numero oltre 32 bit", "i\n2147483648 7\n1\n5 5\nf\n",
+     menu + quanti + nonintero + invitoquanti + coppia1 + x + y +
+         risultato(1, 0, 0, 1, 0, 0) + menu + fine,
+     0},
+    {"x non valida", "i\n1\nabc def\n-2\n-3\nf\n",
+     menu + quanti + coppia1 + x + nonnumero + x + y +
+         risultato(0, 1, 0, 0, 1, 0) + menu + fine,
+     0},
+    {"y non valida, x resta", "i\n1\n-2\nzero\n1e\n0\nf\n",
+     menu + quanti + coppia1 + x + y + nonnumero + y + nonnumero + y +
+         risultato(0, 1, 0, 0, 0, 1) + menu + fine,
+     0},
+    {"oltre la precisione singola", "i\n2\n1e39 -1e39\n1e-50 -1e-50\nf\n",
+     menu + quanti + coppia1 + x + y + coppia2 + x + y +
+         risultato(1, 0, 1, 0, 1, 1) + menu + fine,
+     0},
+    {"forme dei numeri", "i\n3\n+.5 5.\n-.25e+1 007\n0x10\n9\nf\n",
+     // 0x10 is 0 followed by "x10", which is no number for y
+     menu + quanti + coppia1 + x + y + coppia2 + x + y + coppia3 + x + y +
+         nonnumero + y + risultato(1, 1, 1, 3, 0, 0) + menu + fine,
+     0},
+    {"carattere a 8 bit", "\xe8\nf\n", menu + nonconsentito + menu + fine, 0},
+    {"carattere utf-8", "\xc3\xa8\nf\n", menu + nonconsentito + menu + fine, 0},
+    {"cifra e punteggiatura", "7\n?\nf\n",
+     menu + nonconsentito + menu + nonconsentito + menu + fine, 0},
+    {"x f su una riga", "x f\n", menu + nonconsentito + menu + fine, 0},
+    {"fine ingresso al numero", "i\n",
+     menu + quanti + risultato(0, 0, 0, 0, 0, 0) + menu + fine, 0},
+    {"fine ingresso dopo numero non valido", "i\nmolti",
+     menu + quanti + nonintero + invitoquanti + risultato(0, 0, 0, 0, 0, 0) +
+         menu + fine,
+     0},
+    {"fine ingresso tra le coppie", "i\n3\n1 -2\n5\n",
+     menu + quanti + coppia1 + x + y + coppia2 + x + y +
+         risultato(2, 0, 0, 0, 1, 0) + menu + fine,
+     0},
+    {"seconda corsa riparte da zero", "i\n1\n1 1\ni\n1\n-1 -1\nf\n",
+     menu + quanti + coppia1 + x + y + risultato(1, 0, 0, 1, 0, 0) + menu +
+         quanti + coppia1 + x + y + risultato(0, 1, 0, 0, 1, 0) + menu + fine,
+     0},
+};
+
+// Name a case by its name in failure messages.
+void PrintTo(const caso &c, std::ostream *o) { *o << c.nome; }
+
+class Programma : public ::testing::TestWithParam<caso> {};
+
+TEST_P(Programma, SchermateEStato) {
+  const caso &c = GetParam();
+  esecuzione e = esegui({c.ingresso});
+  EXPECT_FALSE(e.scaduto);
+  EXPECT_EQ(e.uscita, c.atteso);
+  EXPECT_EQ(e.stato, c.stato);
+  EXPECT_EQ(e.errori, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, Programma, ::testing::ValuesIn(casi),
+                         [](const ::testing::TestParamInfo<caso> &i) {
+                           std::string n;
+                           for (const char *p = i.param.nome; *p != '\0'; ++p) {
+                             n += std::isalnum(static_cast<unsigned char>(*p))
+                                      ? *p
+                                      : '_';
+                           }
+                           return n;
+                         });
+
+// A huge count followed by end of input ends at once: the records' memory
+// is not touched before their values come.
+TEST(Memoria, NumeroEnormeSenzaDati) {
+  esecuzione e = esegui({"i\n2000000000\n"});
+  EXPECT_FALSE(e.scaduto);
+  EXPECT_EQ(e.uscita, menu + quanti + coppia1 + x +
+                          risultato(0, 0, 0, 0, 0, 0) + menu + fine);
+  EXPECT_EQ(e.stato, 0);
+#ifndef CONTASEGNI_SANITIZZATO // the sanitizers shadow every byte reserved
+  if (nativo()) {
+    EXPECT_LT(e.memoriakib, 64 * 1024);
+  }
+#endif
+}
+
+// Storage that cannot be had gets a notice and a new count, not a crash.
+TEST(Memoria, NonDisponibile) {
+#ifdef CONTASEGNI_SANITIZZATO
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#endif
+  if (!nativo()) {
+    GTEST_SKIP() << "the address-space limit is for the native program";
+  }
+  richiesta r{"i\n100000000\n1\n-4 4\nf\n"};
+  r.limitememoria = 256u << 20;
+  esecuzione e = esegui(r);
+  EXPECT_EQ(e.uscita, menu + quanti +
+                          "\n\tmemoria insufficiente per 100000000 dati\n\n" +
+                          invitoquanti + coppia1 + x + y +
+                          risultato(0, 1, 0, 1, 0, 0) + menu + fine);
+  EXPECT_EQ(e.stato, 0);
+}
+
+// A lost write is reported and never ends with status 0.
+TEST(Scrittura, ErroriRiportati) {
+  struct {
+    destinazione d;
+    const char *motivo;
+  } casi[] = {{destinazione::piena, "No space left on device"},
+              {destinazione::chiusa, "Bad file descriptor"}};
+  for (auto c : casi) {
+    richiesta r{"i\n3\n1 2\n3 4\n5 6\nf\n"};
+    r.uscita = c.d;
+    esecuzione e = esegui(r);
+    EXPECT_FALSE(e.scaduto);
+    EXPECT_EQ(e.stato, 1);
+    EXPECT_EQ(e.errori.rfind("contasegni: errore di scrittura: ", 0), 0u)
+        << e.errori;
+    if (nativo()) {
+      EXPECT_EQ(e.errori, std::string("contasegni: errore di scrittura: ") +
+                              c.motivo + "\n");
+    }
+  }
+}
+
+} // namespace
