@@ -13,7 +13,6 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -60,21 +59,20 @@ std::string finiriga(std::string s) {
 } // namespace
 
 std::string programma() {
+  if (const char *p = std::getenv("CONTASEGNI_WINE")) {
+    return p;
+  }
   const char *p = std::getenv("CONTASEGNI");
   return p != nullptr ? p : "contasegni";
 }
 
-bool nativo() { return std::getenv("CONTASEGNI_LANCIO") == nullptr; }
+bool nativo() { return std::getenv("CONTASEGNI_WINE") == nullptr; }
 
 esecuzione esegui(const richiesta &r) {
   std::string ingresso = filetemporaneo(r.ingresso);
   std::string uscita = filetemporaneo("");
   std::string errori = filetemporaneo("");
-  std::vector<std::string> parole;
-  if (const char *lancio = std::getenv("CONTASEGNI_LANCIO")) {
-    parole.push_back(lancio);
-  }
-  parole.push_back(programma());
+  std::string comando = programma();
   pid_t figlio = fork();
   if (figlio == 0) {
     int in = open(ingresso.c_str(), O_RDONLY);
@@ -94,12 +92,8 @@ esecuzione esegui(const richiesta &r) {
       rlimit l = {r.limitememoria, r.limitememoria};
       setrlimit(RLIMIT_AS, &l);
     }
-    std::vector<char *> argv;
-    for (std::string &p : parole) {
-      argv.push_back(p.data());
-    }
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
+    char *argv[] = {comando.data(), nullptr};
+    execv(argv[0], argv);
     _exit(127);
   }
   esecuzione e;

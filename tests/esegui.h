@@ -24,8 +24,8 @@ struct richiesta {
   int secondi = 60;
 };
 
-// The command that starts the program: $CONTASEGNI, behind $CONTASEGNI_LANCIO
-// when set (a launcher such as wine).
+// The command that starts the program: $CONTASEGNI_WINE (the Windows build
+// under wine) when set, otherwise $CONTASEGNI.
 std::string programma();
 
 // Whether the program is the native build (its memory can be measured and
