@@ -2,6 +2,7 @@
 // text, the counts, the notices and the exit status.
 
 #include "esegui.h"
+#include "schermate.h"
 
 #include <gtest/gtest.h>
 
@@ -9,51 +10,6 @@
 #include <string>
 
 namespace {
-
-// The screens, as the user sees them with piped output (no clearing).
-const std::string menu =
-    "\n\n\t\t  Programma che conta i numeri pari, dispari\n\n"
-    "\t e il numero degli zeri,inseriti in una variabile strutturale.\n"
-    "\n\n\n\t\t\tMenu' Principale\n\n\n\n\n"
-    "\t- I - inserimento dei dati\n\n"
-    "\t- F - fine programma\n\n"
-    "\n\n\tdigita la lettera corrispondente ad una delle voci, e premi "
-    "invio...";
-const std::string pausa = "Premere un tasto per continuare . . . \n";
-const std::string nonconsentito =
-    "\n\n\n\t\tIl valore inserito non e' consentito!!!\n\n\n " + pausa;
-const std::string fine = "\n\n\t\tFine del programma\n\n\n\n"
-                         "\n\n\n\tScritto da uno studente della classe terza, "
-                         "dicembre 2026  \n\n\n\n" +
-                         pausa;
-const std::string quanti =
-    "\n\n\tInserisci il numero di dati che vuoi inserire \n\n"
-    "\togni dato e' formato da due valori (x , y) : ";
-const std::string invitoquanti =
-    "\togni dato e' formato da due valori (x , y) : ";
-const std::string x = "inserisci il valore di x : ";
-const std::string y = "inserisci il valore di y : ";
-const std::string nonintero =
-    "\n\tvalore non valido: scrivi un numero intero\n\n";
-const std::string nonnumero =
-    "\n\tvalore non valido: scrivi un numero, con il punto per i decimali\n\n";
-const std::string coppia1 = "\n\n variabile strutturale numero 1\n\n";
-const std::string coppia2 = "\n\n variabile strutturale numero 2\n\n";
-const std::string coppia3 = "\n\n variabile strutturale numero 3\n\n";
-const std::string coppia4 = "\n\n variabile strutturale numero 4\n\n";
-
-// The end of a run: the pause, then the result screen with its six counts.
-std::string risultato(int xp, int xn, int xz, int yp, int yn, int yz) {
-  auto riga = [](int n, const char *etichetta) {
-    return "\tSono state inserite  - " + std::to_string(n) + etichetta;
-  };
-  return "\n\n" + pausa + "\n\n\tRisultato : \n\n" +
-         riga(xp, " -  X positive\n\n") + riga(xn, " -  X negative\n\n") +
-         riga(xz, " -  X uguali a zero\n\n\n") +
-         riga(yp, " -  Y positive\n\n") + riga(yn, " -  Y negative\n\n") +
-         riga(yz, " -  Y uguali a zero\n\n\n\n") +
-         "\tpremi invio per tornare al menu' principale....";
-}
 
 struct caso {
   const char *nome;

@@ -1,0 +1,291 @@
+// A pseudo-terminal with a tiny job-control shell as its session leader, so
+// that the program runs in a foreground process group that can be stopped
+// with Ctrl-Z, as under a real shell.
+
+#include "terminale.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <pty.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using orologio = std::chrono::steady_clock;
+
+std::string programma() {
+  const char *p = std::getenv("CONTASEGNI");
+  return p != nullptr ? p : "contasegni";
+}
+
+std::string temporaneo(const std::string &contenuto) {
+  char nome[] = "/tmp/contasegni-ttyXXXXXX";
+  int fd = mkstemp(nome);
+  if (fd < 0 || write(fd, contenuto.data(), contenuto.size()) !=
+                    static_cast<ssize_t>(contenuto.size())) {
+    throw std::runtime_error("temporary file");
+  }
+  close(fd);
+  return nome;
+}
+
+// In the new process group's child: take the terminal's foreground, set up
+// the standard streams and start the program.
+[[noreturn]] void avviaprogramma(const avvio &a, const std::string &ingresso,
+                                 const std::string &uscita) {
+  setpgid(0, 0);
+  signal(SIGTTOU, SIG_IGN);
+  tcsetpgrp(STDIN_FILENO, getpid());
+  signal(SIGTTOU, SIG_DFL);
+  rlimit senzacore = {0, 0};
+  setrlimit(RLIMIT_CORE, &senzacore);
+  if (a.ignorahup) {
+    signal(SIGHUP, SIG_IGN);
+  }
+  if (a.ingressodafile) {
+    int fd = open(ingresso.c_str(), O_RDONLY);
+    dup2(fd, STDIN_FILENO);
+    close(fd);
+  }
+  if (a.uscitasufile) {
+    int fd = open(uscita.c_str(), O_WRONLY | O_TRUNC);
+    dup2(fd, STDOUT_FILENO);
+    close(fd);
+  }
+  std::string p = programma();
+  char *argv[] = {p.data(), nullptr};
+  execv(argv[0], argv);
+  _exit(127);
+}
+
+// The session leader: waits for the program through its stops, and ends
+// with its status, or 128 + the signal that ended it.
+[[noreturn]] void capo(pid_t figlio) {
+  for (;;) {
+    int stato;
+    pid_t p = waitpid(figlio, &stato, WUNTRACED);
+    if (p < 0 && errno == EINTR) {
+      continue;
+    }
+    if (p < 0) {
+      _exit(126);
+    }
+    if (WIFEXITED(stato)) {
+      _exit(WEXITSTATUS(stato));
+    }
+    if (WIFSIGNALED(stato)) {
+      _exit(128 + WTERMSIG(stato));
+    }
+  }
+}
+
+} // namespace
+
+terminale::terminale(const avvio &a) {
+  if (a.ingressodafile) {
+    nomeingresso = temporaneo(a.ingresso);
+  }
+  if (a.uscitasufile) {
+    nomeuscita = temporaneo("");
+  }
+  int tubo[2];
+  if (pipe(tubo) != 0) {
+    throw std::runtime_error("pipe");
+  }
+  winsize finestra = {24, 80, 0, 0};
+  capo = forkpty(&principale, nullptr, nullptr, &finestra);
+  if (capo < 0) {
+    throw std::runtime_error("forkpty");
+  }
+  if (capo == 0) {
+    close(tubo[0]);
+    signal(SIGHUP, SIG_IGN); // the leader outlives a hang-up to report it
+    pid_t figlio = fork();
+    if (figlio == 0) {
+      close(tubo[1]);
+      signal(SIGHUP, SIG_DFL);
+      avviaprogramma(a, nomeingresso, nomeuscita);
+    }
+    setpgid(figlio, figlio);
+    if (write(tubo[1], &figlio, sizeof figlio) != sizeof figlio) {
+      _exit(125);
+    }
+    close(tubo[1]);
+    ::capo(figlio);
+  }
+  close(tubo[1]);
+  if (read(tubo[0], &programma, sizeof programma) != sizeof programma) {
+    throw std::runtime_error("no program started");
+  }
+  close(tubo[0]);
+  // Hold the terminal's other side too, so its modes can be read after the
+  // program has ended.
+  schiavo = open(ptsname(principale), O_RDWR | O_NOCTTY);
+  fcntl(principale, F_SETFL, fcntl(principale, F_GETFL) | O_NONBLOCK);
+}
+
+terminale::~terminale() {
+  if (capo > 0) {
+    kill(programma, SIGKILL);
+    kill(programma, SIGCONT);
+    waitpid(capo, nullptr, 0);
+  }
+  if (principale >= 0) {
+    close(principale);
+  }
+  if (schiavo >= 0) {
+    close(schiavo);
+  }
+  if (!nomeingresso.empty()) {
+    unlink(nomeingresso.c_str());
+  }
+  if (!nomeuscita.empty()) {
+    unlink(nomeuscita.c_str());
+  }
+}
+
+void terminale::digita(const std::string &tasti) {
+  if (write(principale, tasti.data(), tasti.size()) !=
+      static_cast<ssize_t>(tasti.size())) {
+    throw std::runtime_error("typing");
+  }
+}
+
+bool terminale::leggi(int ms) {
+  pollfd p = {principale, POLLIN, 0};
+  if (poll(&p, 1, ms) <= 0) {
+    return false;
+  }
+  char blocco[4096];
+  ssize_t n = read(principale, blocco, sizeof blocco);
+  if (n <= 0) {
+    return false;
+  }
+  visto.append(blocco, static_cast<std::size_t>(n));
+  return true;
+}
+
+bool terminale::aspetta(const std::string &testo,
+                        std::chrono::milliseconds entro) {
+  auto scadenza = orologio::now() + entro;
+  for (;;) {
+    std::size_t dove = visto.find(testo, marca);
+    if (dove != std::string::npos) {
+      marca = dove + testo.size();
+      return true;
+    }
+    if (orologio::now() > scadenza) {
+      return false;
+    }
+    leggi(20);
+  }
+}
+
+bool terminale::aspettamodi(bool inattesa, std::chrono::milliseconds entro) {
+  auto scadenza = orologio::now() + entro;
+  for (;;) {
+    termios t = modi();
+    bool attesa = (t.c_lflag & (ICANON | ECHO)) == 0;
+    if (attesa == inattesa) {
+      return true;
+    }
+    if (orologio::now() > scadenza) {
+      return false;
+    }
+    leggi(10);
+  }
+}
+
+std::string terminale::schermo() {
+  std::string s = visto.substr(marca);
+  marca = visto.size();
+  return s;
+}
+
+void terminale::segna() { marca = visto.size(); }
+
+void terminale::leggiper(std::chrono::milliseconds quanto) {
+  auto scadenza = orologio::now() + quanto;
+  while (orologio::now() < scadenza) {
+    leggi(10);
+  }
+}
+
+termios terminale::modi() const {
+  termios t = {};
+  tcgetattr(schiavo, &t);
+  return t;
+}
+
+char terminale::statoprocesso() const {
+  std::ifstream f("/proc/" + std::to_string(programma) + "/stat");
+  std::string riga;
+  std::getline(f, riga);
+  std::size_t chiusa = riga.rfind(')');
+  return chiusa == std::string::npos || chiusa + 2 >= riga.size()
+             ? '?'
+             : riga[chiusa + 2];
+}
+
+long terminale::tempocpu() const {
+  std::ifstream f("/proc/" + std::to_string(programma) + "/stat");
+  std::string riga;
+  std::getline(f, riga);
+  std::istringstream campi(riga.substr(riga.rfind(')') + 2));
+  std::string campo;
+  long utente = 0;
+  long sistema = 0;
+  for (int i = 3; i <= 15 && campi >> campo; ++i) {
+    if (i == 14) {
+      utente = std::stol(campo);
+    } else if (i == 15) {
+      sistema = std::stol(campo);
+    }
+  }
+  return utente + sistema;
+}
+
+int terminale::fine(std::chrono::milliseconds entro) {
+  auto scadenza = orologio::now() + entro;
+  for (;;) {
+    int stato;
+    pid_t p = waitpid(capo, &stato, WNOHANG);
+    if (p == capo) {
+      capo = -1;
+      while (principale >= 0 && leggi(0)) {
+      }
+      return WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
+    }
+    if (orologio::now() > scadenza) {
+      return -1;
+    }
+    if (principale >= 0) {
+      leggi(10);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+}
+
+void terminale::chiudi() {
+  close(principale);
+  principale = -1;
+}
+
+std::string terminale::filediuscita() const {
+  std::ifstream f(nomeuscita, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}

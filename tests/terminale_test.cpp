@@ -1,0 +1,313 @@
+// The program at a keyboard: screens clear, waits take one key without
+// Enter and without echo, and the terminal is always put back as it was.
+
+#include "schermate.h"
+#include "terminale.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string cancella = "\x1b[H\x1b[2J\x1b[3J";
+
+// A text as a terminal shows it: each line feed becomes CR LF.
+std::string tty(const std::string &testo) {
+  std::string r;
+  for (char c : testo) {
+    r += c == '\n' ? "\r\n" : std::string(1, c);
+  }
+  return r;
+}
+
+const std::string inizio = cancella + tty(menu);
+const std::string invitopausa = "Premere un tasto per continuare . . . ";
+const std::string attesarisultato =
+    "\tpremi invio per tornare al menu' principale....";
+
+// Press a key once the program is waiting for one.
+void premi(terminale &t, const std::string &tasto = "k") {
+  ASSERT_TRUE(t.aspettamodi(true)) << "no key wait";
+  t.digita(tasto);
+}
+
+// From the start to the result screen's wait, with no pairs.
+void finoalrisultato(terminale &t) {
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("i\n");
+  ASSERT_TRUE(t.aspetta(tty(invitoquanti)));
+  t.digita("0\n");
+  ASSERT_TRUE(t.aspetta(invitopausa));
+  premi(t);
+  ASSERT_TRUE(t.aspetta(attesarisultato));
+}
+
+// From the menu to the end of the program.
+void finisci(terminale &t) {
+  t.digita("f\n");
+  ASSERT_TRUE(t.aspetta(cancella + tty(fine.substr(0, fine.size() - 1))));
+  premi(t);
+  EXPECT_EQ(t.fine(), 0);
+}
+
+TEST(Terminale, OgniSchermataIniziaPulita) {
+  terminale t;
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("z\n");
+  ASSERT_TRUE(
+      t.aspetta("z\r\n" + cancella +
+                tty(nonconsentito.substr(0, nonconsentito.size() - 1))));
+  premi(t);
+  ASSERT_TRUE(t.aspetta("\r\n" + inizio));
+  t.digita("i\n");
+  ASSERT_TRUE(t.aspetta(cancella + tty(quanti)));
+  t.digita("1\n");
+  ASSERT_TRUE(t.aspetta(tty(coppia1 + x)));
+  t.digita("2 -3\n");
+  ASSERT_TRUE(t.aspetta(invitopausa));
+  premi(t);
+  ASSERT_TRUE(t.aspetta("\r\n" + cancella + "\r\n\r\n\tRisultato : "));
+  ASSERT_TRUE(t.aspetta(attesarisultato));
+  premi(t);
+  ASSERT_TRUE(t.aspetta(inizio));
+  finisci(t);
+}
+
+// A pause returns after one key, with no Enter, and does not echo it.
+TEST(Terminale, PausaUnTastoSenzaInvioNeEco) {
+  terminale t;
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("?\n");
+  ASSERT_TRUE(t.aspetta(invitopausa));
+  t.segna();
+  premi(t, "q");
+  ASSERT_TRUE(t.aspetta("\r\n" + inizio));
+  t.segna();
+  t.leggiper(100ms);
+  EXPECT_EQ(t.schermo(), "");
+  termios m = t.modi();
+  EXPECT_TRUE(m.c_lflag & ECHO);
+  EXPECT_TRUE(m.c_lflag & ICANON);
+  finisci(t);
+}
+
+// Whatever bytes a key sends, it is one key: none of them reach the menu.
+TEST(Terminale, UnTastoQualunqueAlRisultato) {
+  const struct {
+    const char *nome;
+    const char *byte;
+  } tasti[] = {
+      {"freccia su", "\x1b[A"},
+      {"ctrl home", "\x1b[1;5H"},
+      {"F5", "\x1b[15~"},
+      {"F1", "\x1bOP"},
+      {"F1 console linux", "\x1b[[A"},
+      {"e accentata", "\xc3\xa8"},
+      {"euro", "\xe2\x82\xac"},
+      {"Esc da solo", "\x1b"},
+      {"alt x", "\x1bx"},
+  };
+  for (const auto &k : tasti) {
+    SCOPED_TRACE(k.nome);
+    terminale t;
+    finoalrisultato(t);
+    ASSERT_TRUE(t.aspettamodi(true));
+    t.digita(k.byte);
+    ASSERT_TRUE(t.aspetta(inizio, 2s)) << "the key did not end the wait";
+    finisci(t);
+    EXPECT_EQ(t.tutto().find("non e' consentito"), std::string::npos);
+  }
+}
+
+// A key typed ahead, before the wait began, is not thrown away: it ends the
+// wait.
+TEST(Terminale, TastoDigitatoInAnticipo) {
+  terminale t;
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("?\nk");
+  ASSERT_TRUE(t.aspetta(invitopausa));
+  ASSERT_TRUE(t.aspetta("\r\n" + inizio, 2s));
+  finisci(t);
+}
+
+// A UTF-8 letter at the menu is one choice: one invalid-choice screen.
+TEST(Terminale, AccentoAlMenuUnaSolaSchermata) {
+  terminale t;
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("\xc3\xa8\n");
+  ASSERT_TRUE(t.aspetta(invitopausa));
+  premi(t);
+  ASSERT_TRUE(t.aspetta(inizio));
+  finisci(t);
+  const std::string &visto = t.tutto();
+  std::size_t prima = visto.find("non e' consentito");
+  ASSERT_NE(prima, std::string::npos);
+  EXPECT_EQ(visto.find("non e' consentito", prima + 1), std::string::npos);
+}
+
+// Only the first character of a line is the choice; the rest stays for the
+// next menu, which takes it with no new line typed.
+TEST(Terminale, XeFsuUnaRiga) {
+  terminale t;
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("x f\n");
+  ASSERT_TRUE(t.aspetta("non e' consentito!!!"));
+  ASSERT_TRUE(t.aspetta(invitopausa));
+  premi(t);
+  ASSERT_TRUE(t.aspetta(inizio));
+  ASSERT_TRUE(t.aspetta(cancella + "\r\n\r\n\t\tFine del programma"));
+  premi(t);
+  EXPECT_EQ(t.fine(), 0);
+}
+
+// Enter alone at the menu only moves to a new line.
+TEST(Terminale, InvioDaSoloNonRidisegna) {
+  terminale t;
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("\n");
+  t.leggiper(300ms);
+  EXPECT_EQ(t.schermo(), "\r\n");
+  t.digita("  \n");
+  t.leggiper(300ms);
+  EXPECT_EQ(t.schermo(), "  \r\n");
+  finisci(t);
+}
+
+TEST(Terminale, EsempioAllaTastiera) {
+  terminale t;
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("i\n");
+  ASSERT_TRUE(t.aspetta(tty(invitoquanti)));
+  t.digita("4\n");
+  const char *valori[] = {"2.5", "-1", "0", "3", "-0.0", "4", "7", "0"};
+  for (int i = 0; i < 8; ++i) {
+    ASSERT_TRUE(t.aspetta(i % 2 == 0 ? x : y));
+    t.digita(std::string(valori[i]) + "\n");
+  }
+  ASSERT_TRUE(t.aspetta(invitopausa));
+  premi(t);
+  ASSERT_TRUE(
+      t.aspetta(tty(risultato(2, 0, 2, 2, 1, 1).substr(2 + pausa.size()))));
+  premi(t);
+  ASSERT_TRUE(t.aspetta(inizio));
+  finisci(t);
+}
+
+// A signal during a wait ends the program by that signal, with the
+// terminal's modes put back first.
+TEST(Terminale, SegnaliInAttesaRimettonoIModi) {
+  const struct {
+    const char *nome;
+    int segnale;
+    const char *tasto; // typed, or sent with kill when null
+  } segnali[] = {{"ctrl-c", SIGINT, "\x03"},
+                 {"ctrl-\\", SIGQUIT, "\x1c"},
+                 {"SIGTERM", SIGTERM, nullptr},
+                 {"SIGHUP", SIGHUP, nullptr}};
+  for (bool alrisultato : {false, true}) {
+    for (const auto &s : segnali) {
+      SCOPED_TRACE(std::string(s.nome) +
+                   (alrisultato ? " at the result" : " at a pause"));
+      terminale t;
+      if (alrisultato) {
+        finoalrisultato(t);
+      } else {
+        ASSERT_TRUE(t.aspetta(inizio));
+        t.digita("?\n");
+        ASSERT_TRUE(t.aspetta(invitopausa));
+      }
+      ASSERT_TRUE(t.aspettamodi(true));
+      if (s.tasto != nullptr) {
+        t.digita(s.tasto);
+      } else {
+        kill(t.processo(), s.segnale);
+      }
+      EXPECT_EQ(t.fine(), 128 + s.segnale);
+      termios m = t.modi();
+      EXPECT_TRUE(m.c_lflag & ECHO);
+      EXPECT_TRUE(m.c_lflag & ICANON);
+    }
+  }
+}
+
+// Ctrl-Z at a wait: the modes go back while stopped, the wait's modes come
+// again after SIGCONT, and the wait goes on.
+TEST(Terminale, CtrlZEPoiRiprende) {
+  terminale t;
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("?\n");
+  ASSERT_TRUE(t.aspetta(invitopausa));
+  ASSERT_TRUE(t.aspettamodi(true));
+  t.digita("\x1a");
+  ASSERT_TRUE(t.aspettamodi(false));
+  for (int i = 0; i < 200 && t.statoprocesso() != 'T'; ++i) {
+    std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_EQ(t.statoprocesso(), 'T');
+  termios m = t.modi();
+  EXPECT_TRUE(m.c_lflag & ECHO);
+  EXPECT_TRUE(m.c_lflag & ICANON);
+  kill(t.processo(), SIGCONT);
+  premi(t);
+  ASSERT_TRUE(t.aspetta(inizio));
+  finisci(t);
+}
+
+// A wait takes no CPU.
+TEST(Terminale, AttesaSenzaConsumo) {
+  terminale t;
+  finoalrisultato(t);
+  ASSERT_TRUE(t.aspettamodi(true));
+  long prima = t.tempocpu();
+  std::this_thread::sleep_for(1s);
+  EXPECT_LE(t.tempocpu() - prima, 2) << "clock ticks in one second of waiting";
+  premi(t);
+  ASSERT_TRUE(t.aspetta(inizio));
+  finisci(t);
+}
+
+// Output to a file holds no escape sequences, and the waits still wait at
+// the keyboard.
+TEST(Terminale, UscitaSuFile) {
+  avvio a;
+  a.uscitasufile = true;
+  terminale t(a);
+  t.digita("f\n");
+  ASSERT_TRUE(t.aspettamodi(true));
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(t.fine(0ms), -1) << "it did not wait for the key";
+  premi(t);
+  EXPECT_EQ(t.fine(), 0);
+  EXPECT_EQ(t.filediuscita(), menu + fine);
+}
+
+// Piped input at a terminal: the screens clear, and nothing waits.
+TEST(Terminale, IngressoDaFile) {
+  avvio a;
+  a.ingressodafile = true;
+  a.ingresso = "x\nf\n";
+  terminale t(a);
+  EXPECT_EQ(t.fine(), 0);
+  EXPECT_TRUE(t.aspetta(inizio + cancella + tty(nonconsentito) + inizio +
+                        cancella + tty(fine)));
+}
+
+// A hang-up at a wait, with SIGHUP ignored as under nohup, ends the wait:
+// the program ends at once, and says its output was lost.
+TEST(Terminale, RiagganciaInAttesa) {
+  avvio a;
+  a.ignorahup = true;
+  terminale t(a);
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("?\n");
+  ASSERT_TRUE(t.aspetta(invitopausa));
+  ASSERT_TRUE(t.aspettamodi(true));
+  t.chiudi();
+  EXPECT_EQ(t.fine(5s), 1);
+}
+
+} // namespace
