@@ -9,10 +9,12 @@
 
 #include "console.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,16 +33,19 @@ constexpr int cifremassime = 200;
 // Beyond this decimal exponent every nonzero float overflows or underflows.
 constexpr long long esponentelimite = 100000;
 
-// Powers of ten that a float holds exactly, for the quick conversion.
-constexpr float potenze[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                             1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+// Significant digits held in an integer before the rest is kept as text.
+constexpr int cifreintere = 19;
 
-// Largest integer every value below which a float holds exactly.
-constexpr long interomassimo = 1L << 24;
+// Powers of ten that a double holds exactly, for the quick conversion.
+constexpr double potenze[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 constexpr char erroredi[] = "contasegni: errore di scrittura: ";
 
-char ingresso[1 << 18];
+// The input block, with room for a NUL after the bytes held: no number
+// goes on past it, so a scan that sees it has reached the end of the block.
+char ingresso[(1 << 18) + 1];
 std::size_t inizio = 0;  // next byte to parse
 std::size_t termine = 0; // end of the bytes held
 bool esaurito = false;   // the standard input has ended
@@ -63,28 +68,47 @@ bool riempi() {
     return false;
   }
   svuota();
-  std::size_t letti = leggiflusso(ingresso, sizeof ingresso);
+  std::size_t letti = leggiflusso(ingresso, sizeof ingresso - 1);
   if (letti == 0) {
     esaurito = true;
     return false;
   }
   inizio = 0;
   termine = letti;
+  ingresso[termine] = '\0';
   return true;
 }
 
+// Where a read is in the input block. A read works on its own copy, which
+// the compiler keeps in registers, and stores the position back when done.
+struct cursore {
+  const char *p;    // next byte to parse
+  const char *fine; // end of the bytes held
+};
+
+cursore apri() { return {ingresso + inizio, ingresso + termine}; }
+
+void chiudi(const cursore &c) {
+  inizio = static_cast<std::size_t>(c.p - ingresso);
+}
+
 // The next input byte without taking it, or fineingresso.
-inline int guarda() {
-  if (inizio == termine && !riempi()) {
-    return fineingresso;
+inline int guarda(cursore &c) {
+  if (c.p == c.fine) {
+    inizio = termine;
+    bool altri = riempi();
+    c = apri();
+    if (!altri) {
+      return fineingresso;
+    }
   }
-  return static_cast<unsigned char>(ingresso[inizio]);
+  return static_cast<unsigned char>(*c.p);
 }
 
 // Take the byte that guarda() showed, and show the one after it.
-inline int avanza() {
-  ++inizio;
-  return guarda();
+inline int avanza(cursore &c) {
+  ++c.p;
+  return guarda(c);
 }
 
 // White space as the classic locale defines it.
@@ -93,12 +117,12 @@ inline bool spazio(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 inline bool cifra(int c) { return c >= '0' && c <= '9'; }
 
 // Skip white space; returns the first other byte, or fineingresso.
-int saltaspazi() {
-  int c = guarda();
-  while (spazio(c)) {
-    c = avanza();
+int saltaspazi(cursore &c) {
+  int b = guarda(c);
+  while (spazio(b)) {
+    b = avanza(c);
   }
-  return c;
+  return b;
 }
 
 // How many continuation bytes follow a UTF-8 lead byte.
@@ -115,20 +139,26 @@ int seguitoutf8(unsigned char c) {
   return 0;
 }
 
-// The digits of a number as read: value = cifre * 10^esponente.
+// The digits of a number as read: value = significant digits * 10^esponente.
+// The first digits are kept as an integer, the rest (if any) as text.
 struct decimale {
-  char cifre[cifremassime + 1];
-  int quante = 0;
+  std::uint64_t primi = 0; // the first cifreintere significant digits
+  int quante = 0;          // significant digits kept, in primi and altri
+  char altri[cifremassime - cifreintere + 1];
   bool tronco = false; // nonzero digits were dropped past cifremassime
   long long esponente = 0;
 };
 
 // Take one mantissa digit into the number, counting the point's shift.
-void aggiungicifra(decimale &d, int c, bool dopopunto) {
-  if (d.quante == 0 && c == '0') {
+inline void aggiungicifra(decimale &d, int c, bool dopopunto) {
+  if (d.quante < cifreintere) {
+    if (d.quante > 0 || c != '0') {
+      d.primi = d.primi * 10 + static_cast<unsigned>(c - '0');
+      ++d.quante;
+    }
     d.esponente -= dopopunto;
   } else if (d.quante < cifremassime) {
-    d.cifre[d.quante++] = static_cast<char>(c);
+    d.altri[d.quante++ - cifreintere] = static_cast<char>(c);
     d.esponente -= dopopunto;
   } else {
     d.tronco |= c != '0';
@@ -137,55 +167,66 @@ void aggiungicifra(decimale &d, int c, bool dopopunto) {
 }
 
 // Read the exponent's digits, bounded so that a long run cannot overflow.
-long long leggiesponente(int &c) {
+long long leggiesponente(cursore &c, int &b) {
   long long e = 0;
-  while (cifra(c)) {
+  while (cifra(b)) {
     if (e < esponentelimite) {
-      e = e * 10 + (c - '0');
+      e = e * 10 + (b - '0');
     }
-    c = avanza();
+    b = avanza(c);
   }
   return e;
+}
+
+// The quick conversion of a short number: one correctly rounded operation
+// in double, then to float, unless that second rounding could be a tie or
+// the value is outside the normal floats; false when it does not apply.
+bool arrotondarapido(std::uint64_t cifre, long long esponente, float &f) {
+  if (cifre > (1ULL << 53) || esponente < -22 || esponente > 22) {
+    return false;
+  }
+  double v = static_cast<double>(cifre);
+  v = esponente < 0 ? v / potenze[-esponente] : v * potenze[esponente];
+  std::uint64_t bit;
+  std::memcpy(&bit, &v, sizeof bit);
+  constexpr std::uint64_t bitpersi = (1ULL << 29) - 1; // dropped going to float
+  constexpr std::uint64_t pari = 1ULL << 28;           // exactly half-way
+  if ((bit & bitpersi) == pari || v < FLT_MIN || v > FLT_MAX) {
+    return false;
+  }
+  f = static_cast<float>(v);
+  return true;
 }
 
 // Round the digits to the nearest float, as strtof does; an overflow gives
 // the largest float, as formatted extraction stores it.
 float arrotonda(decimale &d, bool negativo) {
+  float f = 0;
   if (d.quante == 0) {
     return negativo ? -0.0f : 0.0f;
   }
-  if (d.tronco) {
-    d.cifre[d.quante++] = '1';
-    d.esponente -= 1;
-  }
-  if (d.quante <= 7 && d.esponente >= -10 && d.esponente <= 10) {
-    long m = 0;
-    for (int i = 0; i < d.quante; ++i) {
-      m = m * 10 + (d.cifre[i] - '0');
-    }
-    if (m < interomassimo) {
-      float f = static_cast<float>(m);
-      f = d.esponente < 0 ? f / potenze[-d.esponente]
-                          : f * potenze[d.esponente];
-      return negativo ? -f : f;
-    }
+  if (d.quante <= cifreintere && !d.tronco &&
+      arrotondarapido(d.primi, d.esponente, f)) {
+    return negativo ? -f : f;
   }
   long long e = d.esponente;
-  if (e > esponentelimite) {
-    e = esponentelimite;
-  } else if (e < -esponentelimite) {
-    e = -esponentelimite;
-  }
   char testo[cifremassime + 32];
   char *p = testo;
   if (negativo) {
     *p++ = '-';
   }
-  std::memcpy(p, d.cifre, d.quante);
-  p += d.quante;
+  p = std::to_chars(p, testo + sizeof testo, d.primi).ptr;
+  if (d.quante > cifreintere) {
+    std::memcpy(p, d.altri, d.quante - cifreintere);
+    p += d.quante - cifreintere;
+  }
+  if (d.tronco) {
+    *p++ = '1'; // sticky digit: the dropped tail was not zero
+    e -= 1;
+  }
+  e = std::clamp(e, -esponentelimite, esponentelimite);
   *p++ = 'e';
   p = std::to_chars(p, testo + sizeof testo - 1, e).ptr;
-  float f = 0;
   if (std::from_chars(testo, p, f).ec == std::errc()) {
     return f;
   }
@@ -197,41 +238,41 @@ float arrotonda(decimale &d, bool negativo) {
   return f;
 }
 
-} // namespace
-
-esito leggicarattere(char &carattere) {
-  int c = saltaspazi();
-  if (c == fineingresso) {
+// One character, a UTF-8 one whole.
+esito carattereda(cursore &c, char &carattere) {
+  int b = saltaspazi(c);
+  if (b == fineingresso) {
     return finito;
   }
-  carattere = static_cast<char>(c);
-  int seguito = seguitoutf8(static_cast<unsigned char>(c));
-  c = avanza();
-  for (; seguito > 0 && c >= 0x80 && c <= 0xBF; --seguito) {
-    c = avanza();
+  carattere = static_cast<char>(b);
+  int seguito = seguitoutf8(static_cast<unsigned char>(b));
+  b = avanza(c);
+  for (; seguito > 0 && b >= 0x80 && b <= 0xBF; --seguito) {
+    b = avanza(c);
   }
   return letto;
 }
 
-esito leggiintero(int &numero) {
-  int c = saltaspazi();
-  if (c == fineingresso) {
+// A base-10 integer: sign and digits, as formatted extraction takes them.
+esito interoda(cursore &c, int &numero) {
+  int b = saltaspazi(c);
+  if (b == fineingresso) {
     return finito;
   }
-  bool negativo = c == '-';
-  if (c == '+' || c == '-') {
-    c = avanza();
+  bool negativo = b == '-';
+  if (b == '+' || b == '-') {
+    b = avanza(c);
   }
-  if (!cifra(c)) {
+  if (!cifra(b)) {
     return nonvalido;
   }
   constexpr long long oltre = 1LL << 40; // past any int; stop growing
   long long valore = 0;
-  while (cifra(c)) {
+  while (cifra(b)) {
     if (valore < oltre) {
-      valore = valore * 10 + (c - '0');
+      valore = valore * 10 + (b - '0');
     }
-    c = avanza();
+    b = avanza(c);
   }
   if (negativo) {
     valore = -valore;
@@ -244,23 +285,87 @@ esito leggiintero(int &numero) {
   return letto;
 }
 
-esito legginumero(float &numero) {
-  int c = saltaspazi();
-  if (c == fineingresso) {
+// The common short number, scanned straight from the block: no more
+// digits than an integer holds and a short exponent. False, with nothing
+// taken, for anything else, and for a number that may go on in the next
+// block; the general reading takes those.
+bool numerobreve(cursore &c, float &numero) {
+  constexpr int cifreesponente = 4;
+  const char *q = c.p;
+  bool negativo = *q == '-';
+  q += *q == '+' || *q == '-';
+  const char *primacifra = q;
+  while (*q == '0') {
+    ++q;
+  }
+  std::uint64_t cifre = 0;
+  int quante = 0;
+  for (; cifra(*q); ++q, ++quante) {
+    cifre = cifre * 10 + static_cast<unsigned>(*q - '0');
+  }
+  bool mantissa = q != primacifra;
+  long long esponente = 0;
+  if (*q == '.') {
+    const char *dopopunto = ++q;
+    if (quante == 0) {
+      for (; *q == '0'; ++q) {
+        --esponente;
+      }
+    }
+    for (; cifra(*q); ++q, ++quante, --esponente) {
+      cifre = cifre * 10 + static_cast<unsigned>(*q - '0');
+    }
+    mantissa |= q != dopopunto;
+  }
+  if (!mantissa || quante > cifreintere) {
+    return false;
+  }
+  if (*q == 'e' || *q == 'E') {
+    const char *r = q + 1;
+    bool esponentenegativo = *r == '-';
+    r += *r == '+' || *r == '-';
+    int e = 0;
+    const char *primae = r;
+    for (; cifra(*r); ++r) {
+      e = e * 10 + (*r - '0');
+    }
+    if (r == primae || r - primae > cifreesponente) {
+      return false;
+    }
+    esponente += esponentenegativo ? -e : e;
+    q = r;
+  }
+  float f = 0;
+  if (q == c.fine || (cifre != 0 && !arrotondarapido(cifre, esponente, f))) {
+    return false;
+  }
+  numero = negativo ? -f : f;
+  c.p = q;
+  return true;
+}
+
+// A number: sign, digits with one point, then an exponent if an 'e' follows
+// the digits; the longest text formatted extraction would take.
+esito numeroda(cursore &c, float &numero) {
+  int b = saltaspazi(c);
+  if (b == fineingresso) {
     return finito;
   }
-  bool negativo = c == '-';
-  if (c == '+' || c == '-') {
-    c = avanza();
+  if (numerobreve(c, numero)) {
+    return letto;
+  }
+  bool negativo = b == '-';
+  if (b == '+' || b == '-') {
+    b = avanza(c);
   }
   decimale d;
   bool mantissa = false;
   bool punto = false;
-  for (;; c = avanza()) {
-    if (cifra(c)) {
+  for (;; b = avanza(c)) {
+    if (cifra(b)) {
       mantissa = true;
-      aggiungicifra(d, c, punto);
-    } else if (c == '.' && !punto) {
+      aggiungicifra(d, b, punto);
+    } else if (b == '.' && !punto) {
       punto = true;
     } else {
       break;
@@ -269,35 +374,62 @@ esito legginumero(float &numero) {
   if (!mantissa) {
     return nonvalido;
   }
-  if (c == 'e' || c == 'E') {
-    c = avanza();
-    bool esponentenegativo = c == '-';
-    if (c == '+' || c == '-') {
-      c = avanza();
+  if (b == 'e' || b == 'E') {
+    b = avanza(c);
+    bool esponentenegativo = b == '-';
+    if (b == '+' || b == '-') {
+      b = avanza(c);
     }
-    if (!cifra(c)) {
+    if (!cifra(b)) {
       return nonvalido;
     }
-    long long e = leggiesponente(c);
+    long long e = leggiesponente(c, b);
     d.esponente += esponentenegativo ? -e : e;
   }
   numero = arrotonda(d, negativo);
   return letto;
 }
 
+} // namespace
+
+esito leggicarattere(char &carattere) {
+  cursore c = apri();
+  esito e = carattereda(c, carattere);
+  chiudi(c);
+  return e;
+}
+
+esito leggiintero(int &numero) {
+  cursore c = apri();
+  esito e = interoda(c, numero);
+  chiudi(c);
+  return e;
+}
+
+esito legginumero(float &numero) {
+  cursore c = apri();
+  esito e = numeroda(c, numero);
+  chiudi(c);
+  return e;
+}
+
 std::size_t scartariga() {
   std::size_t scartati = 0;
-  while (guarda() != fineingresso) {
-    const char *da = ingresso + inizio;
-    const void *a = std::memchr(da, '\n', termine - inizio);
+  cursore c = apri();
+  while (guarda(c) != fineingresso) {
+    const void *a =
+        std::memchr(c.p, '\n', static_cast<std::size_t>(c.fine - c.p));
     if (a != nullptr) {
-      std::size_t prima = static_cast<const char *>(a) - da;
-      inizio += prima + 1;
+      std::size_t prima =
+          static_cast<std::size_t>(static_cast<const char *>(a) - c.p);
+      c.p += prima + 1;
+      chiudi(c);
       return scartati + prima;
     }
-    scartati += termine - inizio;
-    inizio = termine;
+    scartati += static_cast<std::size_t>(c.fine - c.p);
+    c.p = c.fine;
   }
+  chiudi(c);
   return scartati;
 }
 
