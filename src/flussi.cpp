@@ -327,9 +327,12 @@ bool numerobreve(cursore &c, float &numero) {
     int e = 0;
     const char *primae = r;
     for (; cifra(*r); ++r) {
+      if (r - primae == cifreesponente) {
+        return false;
+      }
       e = e * 10 + (*r - '0');
     }
-    if (r == primae || r - primae > cifreesponente) {
+    if (r == primae) {
       return false;
     }
     esponente += esponentenegativo ? -e : e;
