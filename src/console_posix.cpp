@@ -18,9 +18,6 @@
 namespace {
 
 constexpr std::string_view cancella = "\x1b[H\x1b[2J\x1b[3J";
-constexpr std::string_view invitopausa =
-    "Premere un tasto per continuare . . . ";
-constexpr std::string_view acapo = "\n";
 
 constexpr int esc = 0x1b;
 constexpr int csi = '['; // ESC [ starts a control sequence
@@ -172,12 +169,6 @@ void pulisci() {
   if (uscitaterminale()) {
     scrivi(cancella);
   }
-}
-
-void pausa() {
-  scrivi(invitopausa);
-  tasto();
-  scrivi(acapo);
 }
 
 void tasto() {

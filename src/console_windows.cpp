@@ -13,14 +13,9 @@
 #include <conio.h>
 #include <csignal>
 #include <io.h>
-#include <string_view>
 #include <windows.h>
 
 namespace {
-
-constexpr std::string_view invitopausa =
-    "Premere un tasto per continuare . . . ";
-constexpr std::string_view acapo = "\n";
 
 constexpr int ctrlc = 0x03;
 // An arrow or a function key comes as one of these, then its own code.
@@ -64,12 +59,6 @@ void pulisci() {
   FillConsoleOutputCharacterA(h, ' ', celle, origine, &fatte);
   FillConsoleOutputAttribute(h, info.wAttributes, celle, origine, &fatte);
   SetConsoleCursorPosition(h, origine);
-}
-
-void pausa() {
-  scrivi(invitopausa);
-  tasto();
-  scrivi(acapo);
 }
 
 void tasto() {

@@ -35,6 +35,13 @@ void premi(terminale &t, const std::string &tasto = "k") {
   t.digita(tasto);
 }
 
+// From the start to the pause of the invalid-choice screen.
+void allapausa(terminale &t) {
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("?\n");
+  ASSERT_TRUE(t.aspetta(invitopausa));
+}
+
 // From the start to the result screen's wait, with no pairs.
 void finoalrisultato(terminale &t) {
   ASSERT_TRUE(t.aspetta(inizio));
@@ -80,9 +87,7 @@ TEST(Terminale, OgniSchermataIniziaPulita) {
 // A pause returns after one key, with no Enter, and does not echo it.
 TEST(Terminale, PausaUnTastoSenzaInvioNeEco) {
   terminale t;
-  ASSERT_TRUE(t.aspetta(inizio));
-  t.digita("?\n");
-  ASSERT_TRUE(t.aspetta(invitopausa));
+  ASSERT_NO_FATAL_FAILURE(allapausa(t));
   t.segna();
   premi(t, "q");
   ASSERT_TRUE(t.aspetta("\r\n" + inizio));
@@ -216,9 +221,7 @@ TEST(Terminale, SegnaliInAttesaRimettonoIModi) {
       if (alrisultato) {
         finoalrisultato(t);
       } else {
-        ASSERT_TRUE(t.aspetta(inizio));
-        t.digita("?\n");
-        ASSERT_TRUE(t.aspetta(invitopausa));
+        ASSERT_NO_FATAL_FAILURE(allapausa(t));
       }
       ASSERT_TRUE(t.aspettamodi(true));
       if (s.tasto != nullptr) {
@@ -238,9 +241,7 @@ TEST(Terminale, SegnaliInAttesaRimettonoIModi) {
 // again after SIGCONT, and the wait goes on.
 TEST(Terminale, CtrlZEPoiRiprende) {
   terminale t;
-  ASSERT_TRUE(t.aspetta(inizio));
-  t.digita("?\n");
-  ASSERT_TRUE(t.aspetta(invitopausa));
+  ASSERT_NO_FATAL_FAILURE(allapausa(t));
   ASSERT_TRUE(t.aspettamodi(true));
   t.digita("\x1a");
   ASSERT_TRUE(t.aspettamodi(false));
@@ -302,9 +303,7 @@ TEST(Terminale, RiagganciaInAttesa) {
   avvio a;
   a.ignorahup = true;
   terminale t(a);
-  ASSERT_TRUE(t.aspetta(inizio));
-  t.digita("?\n");
-  ASSERT_TRUE(t.aspetta(invitopausa));
+  ASSERT_NO_FATAL_FAILURE(allapausa(t));
   ASSERT_TRUE(t.aspettamodi(true));
   t.chiudi();
   EXPECT_EQ(t.fine(5s), 1);
