@@ -449,9 +449,13 @@ void scrivi(std::string_view testo) {
 }
 
 void scrivi(long long numero) {
-  char testo[24];
-  char *fine = std::to_chars(testo, testo + sizeof testo, numero).ptr;
-  scrivi(std::string_view(testo, fine - testo));
+  constexpr std::size_t piulungo = 20; // "-9223372036854775808"
+  if (sizeof uscita - pieno < piulungo) {
+    svuota();
+  }
+  char *fine =
+      std::to_chars(uscita + pieno, uscita + sizeof uscita, numero).ptr;
+  pieno = static_cast<std::size_t>(fine - uscita);
 }
 
 void svuota() {
