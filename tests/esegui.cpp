@@ -14,8 +14,6 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
-
 // A temporary file holding the given bytes; its name.
 std::string filetemporaneo(const std::string &contenuto) {
   char nome[] = "/tmp/contasegni-provaXXXXXX";
@@ -43,6 +41,8 @@ std::string leggifile(const std::string &nome) {
   s << f.rdbuf();
   return s.str();
 }
+
+namespace {
 
 // Read "\r\n" as "\n", so one expected text serves every platform.
 std::string finiriga(std::string s) {

@@ -33,3 +33,9 @@ std::string programma();
 bool nativo();
 
 esecuzione esegui(const richiesta &r);
+
+// A temporary file holding the given bytes; its name.
+std::string filetemporaneo(const std::string &contenuto);
+
+// The whole content of a file.
+std::string leggifile(const std::string &nome);

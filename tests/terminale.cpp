@@ -4,6 +4,8 @@
 
 #include "terminale.h"
 
+#include "esegui.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -23,22 +25,6 @@
 namespace {
 
 using orologio = std::chrono::steady_clock;
-
-std::string programma() {
-  const char *p = std::getenv("CONTASEGNI");
-  return p != nullptr ? p : "contasegni";
-}
-
-std::string temporaneo(const std::string &contenuto) {
-  char nome[] = "/tmp/contasegni-ttyXXXXXX";
-  int fd = mkstemp(nome);
-  if (fd < 0 || write(fd, contenuto.data(), contenuto.size()) !=
-                    static_cast<ssize_t>(contenuto.size())) {
-    throw std::runtime_error("temporary file");
-  }
-  close(fd);
-  return nome;
-}
 
 // In the new process group's child: take the terminal's foreground, set up
 // the standard streams and start the program.
@@ -94,10 +80,10 @@ std::string temporaneo(const std::string &contenuto) {
 
 terminale::terminale(const avvio &a) {
   if (a.ingressodafile) {
-    nomeingresso = temporaneo(a.ingresso);
+    nomeingresso = filetemporaneo(a.ingresso);
   }
   if (a.uscitasufile) {
-    nomeuscita = temporaneo("");
+    nomeuscita = filetemporaneo("");
   }
   int tubo[2];
   if (pipe(tubo) != 0) {
@@ -228,21 +214,24 @@ termios terminale::modi() const {
   return t;
 }
 
-char terminale::statoprocesso() const {
+// The fields of /proc/PID/stat after the command name, from the state on.
+std::string terminale::stato() const {
   std::ifstream f("/proc/" + std::to_string(programma) + "/stat");
   std::string riga;
   std::getline(f, riga);
   std::size_t chiusa = riga.rfind(')');
   return chiusa == std::string::npos || chiusa + 2 >= riga.size()
-             ? '?'
-             : riga[chiusa + 2];
+             ? ""
+             : riga.substr(chiusa + 2);
+}
+
+char terminale::statoprocesso() const {
+  std::string campi = stato();
+  return campi.empty() ? '?' : campi[0];
 }
 
 long terminale::tempocpu() const {
-  std::ifstream f("/proc/" + std::to_string(programma) + "/stat");
-  std::string riga;
-  std::getline(f, riga);
-  std::istringstream campi(riga.substr(riga.rfind(')') + 2));
+  std::istringstream campi(stato());
   std::string campo;
   long utente = 0;
   long sistema = 0;
@@ -283,9 +272,4 @@ void terminale::chiudi() {
   principale = -1;
 }
 
-std::string terminale::filediuscita() const {
-  std::ifstream f(nomeuscita, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+std::string terminale::filediuscita() const { return leggifile(nomeuscita); }

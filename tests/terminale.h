@@ -67,6 +67,7 @@ public:
 
 private:
   bool leggi(int ms);
+  std::string stato() const;
 
   int principale = -1; // the terminal's master side
   int schiavo = -1;    // its slave side, held open by the test
