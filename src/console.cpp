@@ -1,21 +1,37 @@
-// The part of the console layer that is the same on every platform.
+// The screen operations, the same on every platform: what is queued goes
+// out before the window is cleared or a key is waited for.
 
 #include "console.h"
 
 #include "flussi.h"
+#include "sistema.h"
 
 #include <string_view>
 
 namespace {
 
-constexpr std::string_view invitopausa =
+constexpr std::string_view invito_pausa =
     "Premere un tasto per continuare . . . ";
-constexpr std::string_view acapo = "\n";
+constexpr std::string_view a_capo = "\n";
 
 } // namespace
 
+void pulisci() {
+  svuota();
+  if (int errore = pulisci_finestra(); errore != 0) {
+    termina_per_errore(guasto::scrittura, errore);
+  }
+}
+
 void pausa() {
-  scrivi(invitopausa);
+  scrivi(invito_pausa);
   tasto();
-  scrivi(acapo);
+  scrivi(a_capo);
+}
+
+void tasto() {
+  svuota();
+  if (int errore = aspetta_tasto(); errore != 0) {
+    termina_per_errore(guasto::lettura, errore);
+  }
 }

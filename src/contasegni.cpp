@@ -29,36 +29,37 @@ constexpr std::string_view titolo =
     "degli zeri,inseriti in una variabile strutturale.\n";
 constexpr std::string_view intestazione =
     "\n\n\n\t\t\tMenu' Principale\n\n\n\n\n";
-constexpr std::string_view voceinserimento = "\t- I - inserimento dei dati\n\n";
-constexpr std::string_view vocefine = "\t- F - fine programma\n\n";
-constexpr std::string_view invitoscelta =
+constexpr std::string_view voce_inserimento =
+    "\t- I - inserimento dei dati\n\n";
+constexpr std::string_view voce_fine = "\t- F - fine programma\n\n";
+constexpr std::string_view invito_scelta =
     "\n\n\tdigita la lettera corrispondente ad una delle voci, e premi "
     "invio...";
-constexpr std::string_view nonconsentito =
+constexpr std::string_view non_consentito =
     "\n\n\n\t\tIl valore inserito non e' consentito!!!\n\n\n ";
-constexpr std::string_view domandanumero =
+constexpr std::string_view domanda_numero =
     "\n\n\tInserisci il numero di dati che vuoi inserire \n\n";
-constexpr std::string_view invitonumero =
+constexpr std::string_view invito_numero =
     "\togni dato e' formato da due valori (x , y) : ";
-constexpr std::string_view avvisointero =
+constexpr std::string_view avviso_intero =
     "\n\tvalore non valido: scrivi un numero intero\n\n";
-constexpr std::string_view avvisomemoria = "\n\tmemoria insufficiente per ";
-constexpr std::string_view finememoria = " dati\n\n";
-constexpr std::string_view numerocoppia = "\n\n variabile strutturale numero ";
-constexpr std::string_view invitox = "inserisci il valore di x : ";
-constexpr std::string_view invitoy = "inserisci il valore di y : ";
-constexpr std::string_view avvisonumero =
+constexpr std::string_view avviso_memoria = "\n\tmemoria insufficiente per ";
+constexpr std::string_view fine_memoria = " dati\n\n";
+constexpr std::string_view numero_coppia = "\n\n variabile strutturale numero ";
+constexpr std::string_view invito_x = "inserisci il valore di x : ";
+constexpr std::string_view invito_y = "inserisci il valore di y : ";
+constexpr std::string_view avviso_numero =
     "\n\tvalore non valido: scrivi un numero, con il punto per i decimali\n\n";
-constexpr std::string_view aritorno = "\n\n";
+constexpr std::string_view due_a_capo = "\n\n";
 constexpr std::string_view risultato = "\n\n\tRisultato : \n\n";
-constexpr std::string_view sonostate = "\tSono state inserite  - ";
-constexpr std::string_view xpositive = " -  X positive\n\n";
-constexpr std::string_view xnegative = " -  X negative\n\n";
-constexpr std::string_view xzeri = " -  X uguali a zero\n\n\n";
-constexpr std::string_view ypositive = " -  Y positive\n\n";
-constexpr std::string_view ynegative = " -  Y negative\n\n";
-constexpr std::string_view yzeri = " -  Y uguali a zero\n\n\n\n";
-constexpr std::string_view tornamenu =
+constexpr std::string_view sono_state = "\tSono state inserite  - ";
+constexpr std::string_view x_positive = " -  X positive\n\n";
+constexpr std::string_view x_negative = " -  X negative\n\n";
+constexpr std::string_view x_zeri = " -  X uguali a zero\n\n\n";
+constexpr std::string_view y_positive = " -  Y positive\n\n";
+constexpr std::string_view y_negative = " -  Y negative\n\n";
+constexpr std::string_view y_zeri = " -  Y uguali a zero\n\n\n\n";
+constexpr std::string_view torna_menu =
     "\tpremi invio per tornare al menu' principale....";
 constexpr std::string_view finale = "\n\n\t\tFine del programma\n\n\n\n";
 constexpr std::string_view firma =
@@ -67,7 +68,7 @@ constexpr std::string_view firma =
 
 // Storage for the pairs of one run, or null when it cannot be had; the
 // records are left untouched until their values come.
-dato *creadati(int numdati) {
+dato *crea_dati(int numdati) {
   if (static_cast<std::uintmax_t>(numdati) > PTRDIFF_MAX / sizeof(dato)) {
     return nullptr;
   }
@@ -76,42 +77,42 @@ dato *creadati(int numdati) {
 
 // Ask for the number of pairs until one is given whose storage can be had;
 // end of input counts as no pairs.
-int leggiquanti(std::unique_ptr<dato[]> &dati) {
-  scrivi(invitonumero);
+int leggi_quanti(std::unique_ptr<dato[]> &dati) {
+  scrivi(invito_numero);
   for (;;) {
     int numdati = 0;
-    esito e = leggiintero(numdati);
-    if (e == finito) {
+    esito e = leggi_intero(numdati);
+    if (e == esito::finito) {
       return 0;
     }
-    if (e == nonvalido) {
-      scrivi(avvisointero);
-      scartariga();
+    if (e == esito::non_valido) {
+      scrivi(avviso_intero);
+      scarta_riga();
     } else if (numdati <= 0) {
       return numdati;
     } else {
-      dati.reset(creadati(numdati));
+      dati.reset(crea_dati(numdati));
       if (dati) {
         return numdati;
       }
-      scrivi(avvisomemoria);
+      scrivi(avviso_memoria);
       scrivi(numdati);
-      scrivi(finememoria);
+      scrivi(fine_memoria);
     }
-    scrivi(invitonumero);
+    scrivi(invito_numero);
   }
 }
 
 // Prompt for one value until a number is given; false at end of input.
-bool leggivalore(std::string_view invito, float &valore) {
+bool leggi_valore(std::string_view invito, float &valore) {
   scrivi(invito);
   for (;;) {
-    esito e = legginumero(valore);
-    if (e != nonvalido) {
-      return e == letto;
+    esito e = leggi_numero(valore);
+    if (e != esito::non_valido) {
+      return e == esito::letto;
     }
-    scrivi(avvisonumero);
-    scartariga();
+    scrivi(avviso_numero);
+    scarta_riga();
     scrivi(invito);
   }
 }
@@ -132,7 +133,7 @@ void conta(float valore, int &pos, int &neg, int &zero) {
 
 // One line of the result screen.
 void riga(int contatore, std::string_view etichetta) {
-  scrivi(sonostate);
+  scrivi(sono_state);
   scrivi(contatore);
   scrivi(etichetta);
 }
@@ -145,11 +146,11 @@ void menu() {
   pulisci();
   scrivi(titolo);
   scrivi(intestazione);
-  scrivi(voceinserimento);
-  scrivi(vocefine);
-  scrivi(invitoscelta);
+  scrivi(voce_inserimento);
+  scrivi(voce_fine);
+  scrivi(invito_scelta);
   char c = 'F';
-  leggicarattere(c);
+  leggi_carattere(c);
   scelta = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
 
@@ -162,33 +163,33 @@ void inserimentodati() {
   int yneg = 0;
   int yzero = 0;
   pulisci();
-  scrivi(domandanumero);
+  scrivi(domanda_numero);
   std::unique_ptr<dato[]> dati;
-  int numdati = leggiquanti(dati);
+  int numdati = leggi_quanti(dati);
   for (int i = 0; i < numdati; ++i) {
-    scrivi(numerocoppia);
+    scrivi(numero_coppia);
     scrivi(i + 1);
-    scrivi(aritorno);
-    if (!leggivalore(invitox, dati[i].x)) {
+    scrivi(due_a_capo);
+    if (!leggi_valore(invito_x, dati[i].x)) {
       break;
     }
     conta(dati[i].x, xpos, xneg, xzero);
-    if (!leggivalore(invitoy, dati[i].y)) {
+    if (!leggi_valore(invito_y, dati[i].y)) {
       break;
     }
     conta(dati[i].y, ypos, yneg, yzero);
   }
-  scrivi(aritorno);
+  scrivi(due_a_capo);
   pausa();
   pulisci();
   scrivi(risultato);
-  riga(xpos, xpositive);
-  riga(xneg, xnegative);
-  riga(xzero, xzeri);
-  riga(ypos, ypositive);
-  riga(yneg, ynegative);
-  riga(yzero, yzeri);
-  scrivi(tornamenu);
+  riga(xpos, x_positive);
+  riga(xneg, x_negative);
+  riga(xzero, x_zeri);
+  riga(ypos, y_positive);
+  riga(yneg, y_negative);
+  riga(yzero, y_zeri);
+  scrivi(torna_menu);
   tasto();
 }
 
@@ -214,7 +215,7 @@ int main() {
       inserimentodati();
     } else {
       pulisci();
-      scrivi(nonconsentito);
+      scrivi(non_consentito);
       pausa();
     }
   }

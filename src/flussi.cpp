@@ -1,47 +1,31 @@
 // Formatted reading and buffered writing for the program.
 //
-// Reads accept, reject, store and leave pending exactly what the standard
-// library's formatted extraction does in the classic locale, but parse from a
-// large block of their own, so that huge piped input is read quickly and in
-// bounded memory.
+// Reads accept, reject and leave pending what the standard library's
+// formatted extraction does in the classic locale, and store its value, with
+// one difference kept on purpose: a number beyond the range of float is
+// stored as the largest float of its sign and read as a value, where
+// extraction would also fail the stream. They parse from a large block of
+// their own, so that huge piped input is read quickly and in bounded memory.
 
 #include "flussi.h"
 
-#include "console.h"
+#include "numero.h"
+#include "sistema.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cfloat>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <system_error>
 
 namespace {
 
 // End of input, as returned by guarda().
-constexpr int fineingresso = -1;
+constexpr int fine_ingresso = -1;
 
-// Significant digits kept of a number; any further nonzero digit is folded
-// into one sticky digit. Far more than any float needs to round correctly.
-constexpr int cifremassime = 200;
-
-// Beyond this decimal exponent every nonzero float overflows or underflows.
-constexpr long long esponentelimite = 100000;
-
-// Significant digits held in an integer before the rest is kept as text.
-constexpr int cifreintere = 19;
-
-// Powers of ten that a double holds exactly, for the quick conversion.
-constexpr double potenze[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-constexpr char erroredi[] = "contasegni: errore di scrittura: ";
+constexpr const char *messaggi_guasto[] = {"contasegni: errore di lettura: ",
+                                           "contasegni: errore di scrittura: "};
 
 // The input block, with room for a NUL after the bytes held: no number
 // goes on past it, so a scan that sees it has reached the end of the block.
@@ -53,14 +37,6 @@ bool esaurito = false;   // the standard input has ended
 char uscita[1 << 16];
 std::size_t pieno = 0; // bytes queued in uscita
 
-// A lost write must never pass for success: report it and end with status 1.
-void controlla(int errore) {
-  if (errore != 0) {
-    std::fprintf(stderr, "%s%s\n", erroredi, std::strerror(errore));
-    std::exit(1);
-  }
-}
-
 // Fetch the next block of input; false at end of input. What is queued for
 // output goes out first, since the read may wait for the user.
 bool riempi() {
@@ -68,7 +44,11 @@ bool riempi() {
     return false;
   }
   svuota();
-  std::size_t letti = leggiflusso(ingresso, sizeof ingresso - 1);
+  std::size_t letti = 0;
+  if (int errore = leggi_ingresso(ingresso, sizeof ingresso - 1, letti);
+      errore != 0) {
+    termina_per_errore(guasto::lettura, errore);
+  }
   if (letti == 0) {
     esaurito = true;
     return false;
@@ -92,14 +72,14 @@ void chiudi(const cursore &c) {
   inizio = static_cast<std::size_t>(c.p - ingresso);
 }
 
-// The next input byte without taking it, or fineingresso.
+// The next input byte without taking it, or fine_ingresso.
 inline int guarda(cursore &c) {
   if (c.p == c.fine) {
     inizio = termine;
     bool altri = riempi();
     c = apri();
     if (!altri) {
-      return fineingresso;
+      return fine_ingresso;
     }
   }
   return static_cast<unsigned char>(*c.p);
@@ -116,8 +96,8 @@ inline bool spazio(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 inline bool cifra(int c) { return c >= '0' && c <= '9'; }
 
-// Skip white space; returns the first other byte, or fineingresso.
-int saltaspazi(cursore &c) {
+// Skip white space; returns the first other byte, or fine_ingresso.
+int salta_spazi(cursore &c) {
   int b = guarda(c);
   while (spazio(b)) {
     b = avanza(c);
@@ -126,7 +106,7 @@ int saltaspazi(cursore &c) {
 }
 
 // How many continuation bytes follow a UTF-8 lead byte.
-int seguitoutf8(unsigned char c) {
+int seguito_utf8(unsigned char c) {
   if (c >= 0xC2 && c <= 0xDF) {
     return 1;
   }
@@ -139,38 +119,11 @@ int seguitoutf8(unsigned char c) {
   return 0;
 }
 
-// The digits of a number as read: value = significant digits * 10^esponente.
-// The first digits are kept as an integer, the rest (if any) as text.
-struct decimale {
-  std::uint64_t primi = 0; // the first cifreintere significant digits
-  int quante = 0;          // significant digits kept, in primi and altri
-  char altri[cifremassime - cifreintere + 1];
-  bool tronco = false; // nonzero digits were dropped past cifremassime
-  long long esponente = 0;
-};
-
-// Take one mantissa digit into the number, counting the point's shift.
-inline void aggiungicifra(decimale &d, int c, bool dopopunto) {
-  if (d.quante < cifreintere) {
-    if (d.quante > 0 || c != '0') {
-      d.primi = d.primi * 10 + static_cast<unsigned>(c - '0');
-      ++d.quante;
-    }
-    d.esponente -= dopopunto;
-  } else if (d.quante < cifremassime) {
-    d.altri[d.quante++ - cifreintere] = static_cast<char>(c);
-    d.esponente -= dopopunto;
-  } else {
-    d.tronco |= c != '0';
-    d.esponente += !dopopunto;
-  }
-}
-
 // Read the exponent's digits, bounded so that a long run cannot overflow.
-long long leggiesponente(cursore &c, int &b) {
+long long leggi_esponente(cursore &c, int &b) {
   long long e = 0;
   while (cifra(b)) {
-    if (e < esponentelimite) {
+    if (e < esponente_limite) {
       e = e * 10 + (b - '0');
     }
     b = avanza(c);
@@ -178,93 +131,33 @@ long long leggiesponente(cursore &c, int &b) {
   return e;
 }
 
-// The quick conversion of a short number: one correctly rounded operation
-// in double, then to float, unless that second rounding could be a tie or
-// the value is outside the normal floats; false when it does not apply.
-bool arrotondarapido(std::uint64_t cifre, long long esponente, float &f) {
-  if (cifre > (1ULL << 53) || esponente < -22 || esponente > 22) {
-    return false;
-  }
-  double v = static_cast<double>(cifre);
-  v = esponente < 0 ? v / potenze[-esponente] : v * potenze[esponente];
-  std::uint64_t bit;
-  std::memcpy(&bit, &v, sizeof bit);
-  constexpr std::uint64_t bitpersi = (1ULL << 29) - 1; // dropped going to float
-  constexpr std::uint64_t pari = 1ULL << 28;           // exactly half-way
-  if ((bit & bitpersi) == pari || v < FLT_MIN || v > FLT_MAX) {
-    return false;
-  }
-  f = static_cast<float>(v);
-  return true;
-}
-
-// Round the digits to the nearest float, as strtof does; an overflow gives
-// the largest float, as formatted extraction stores it.
-float arrotonda(decimale &d, bool negativo) {
-  float f = 0;
-  if (d.quante == 0) {
-    return negativo ? -0.0f : 0.0f;
-  }
-  if (d.quante <= cifreintere && !d.tronco &&
-      arrotondarapido(d.primi, d.esponente, f)) {
-    return negativo ? -f : f;
-  }
-  long long e = d.esponente;
-  char testo[cifremassime + 32];
-  char *p = testo;
-  if (negativo) {
-    *p++ = '-';
-  }
-  p = std::to_chars(p, testo + sizeof testo, d.primi).ptr;
-  if (d.quante > cifreintere) {
-    std::memcpy(p, d.altri, d.quante - cifreintere);
-    p += d.quante - cifreintere;
-  }
-  if (d.tronco) {
-    *p++ = '1'; // sticky digit: the dropped tail was not zero
-    e -= 1;
-  }
-  e = std::clamp(e, -esponentelimite, esponentelimite);
-  *p++ = 'e';
-  p = std::to_chars(p, testo + sizeof testo - 1, e).ptr;
-  if (std::from_chars(testo, p, f).ec == std::errc()) {
-    return f;
-  }
-  *p = '\0';
-  f = std::strtof(testo, nullptr);
-  if (std::isinf(f)) {
-    f = std::copysign(FLT_MAX, f);
-  }
-  return f;
-}
-
 // One character, a UTF-8 one whole.
-esito carattereda(cursore &c, char &carattere) {
-  int b = saltaspazi(c);
-  if (b == fineingresso) {
-    return finito;
+esito carattere_da(cursore &c, char &carattere) {
+  int b = salta_spazi(c);
+  if (b == fine_ingresso) {
+    return esito::finito;
   }
   carattere = static_cast<char>(b);
-  int seguito = seguitoutf8(static_cast<unsigned char>(b));
+  int seguito = seguito_utf8(static_cast<unsigned char>(b));
   b = avanza(c);
   for (; seguito > 0 && b >= 0x80 && b <= 0xBF; --seguito) {
     b = avanza(c);
   }
-  return letto;
+  return esito::letto;
 }
 
 // A base-10 integer: sign and digits, as formatted extraction takes them.
-esito interoda(cursore &c, int &numero) {
-  int b = saltaspazi(c);
-  if (b == fineingresso) {
-    return finito;
+esito intero_da(cursore &c, int &numero) {
+  int b = salta_spazi(c);
+  if (b == fine_ingresso) {
+    return esito::finito;
   }
   bool negativo = b == '-';
   if (b == '+' || b == '-') {
     b = avanza(c);
   }
   if (!cifra(b)) {
-    return nonvalido;
+    return esito::non_valido;
   }
   constexpr long long oltre = 1LL << 40; // past any int; stop growing
   long long valore = 0;
@@ -279,22 +172,43 @@ esito interoda(cursore &c, int &numero) {
   }
   if (valore < std::numeric_limits<int>::min() ||
       valore > std::numeric_limits<int>::max()) {
-    return nonvalido;
+    return esito::non_valido;
   }
   numero = static_cast<int>(valore);
-  return letto;
+  return esito::letto;
+}
+
+// The exponent of a short number, from just past its 'e': at most a few
+// digits, so that it cannot overflow. The end of the exponent, or null
+// when it is not a short one (no digit, or too many).
+const char *esponente_breve(const char *q, long long &esponente) {
+  constexpr int cifre_esponente = 4;
+  bool negativo = *q == '-';
+  q += *q == '+' || *q == '-';
+  const char *prima = q;
+  int e = 0;
+  for (; cifra(*q); ++q) {
+    if (q - prima == cifre_esponente) {
+      return nullptr;
+    }
+    e = e * 10 + (*q - '0');
+  }
+  if (q == prima) {
+    return nullptr;
+  }
+  esponente += negativo ? -e : e;
+  return q;
 }
 
 // The common short number, scanned straight from the block: no more
 // digits than an integer holds and a short exponent. False, with nothing
 // taken, for anything else, and for a number that may go on in the next
 // block; the general reading takes those.
-bool numerobreve(cursore &c, float &numero) {
-  constexpr int cifreesponente = 4;
+bool numero_breve(cursore &c, float &numero) {
   const char *q = c.p;
   bool negativo = *q == '-';
   q += *q == '+' || *q == '-';
-  const char *primacifra = q;
+  const char *prima_cifra = q;
   while (*q == '0') {
     ++q;
   }
@@ -303,10 +217,10 @@ bool numerobreve(cursore &c, float &numero) {
   for (; cifra(*q); ++q, ++quante) {
     cifre = cifre * 10 + static_cast<unsigned>(*q - '0');
   }
-  bool mantissa = q != primacifra;
+  bool mantissa = q != prima_cifra;
   long long esponente = 0;
   if (*q == '.') {
-    const char *dopopunto = ++q;
+    const char *dopo_punto = ++q;
     if (quante == 0) {
       for (; *q == '0'; ++q) {
         --esponente;
@@ -315,31 +229,19 @@ bool numerobreve(cursore &c, float &numero) {
     for (; cifra(*q); ++q, ++quante, --esponente) {
       cifre = cifre * 10 + static_cast<unsigned>(*q - '0');
     }
-    mantissa |= q != dopopunto;
+    mantissa |= q != dopo_punto;
   }
-  if (!mantissa || quante > cifreintere) {
+  if (!mantissa || quante > cifre_intere) {
     return false;
   }
   if (*q == 'e' || *q == 'E') {
-    const char *r = q + 1;
-    bool esponentenegativo = *r == '-';
-    r += *r == '+' || *r == '-';
-    int e = 0;
-    const char *primae = r;
-    for (; cifra(*r); ++r) {
-      if (r - primae == cifreesponente) {
-        return false;
-      }
-      e = e * 10 + (*r - '0');
-    }
-    if (r == primae) {
+    q = esponente_breve(q + 1, esponente);
+    if (q == nullptr) {
       return false;
     }
-    esponente += esponentenegativo ? -e : e;
-    q = r;
   }
   float f = 0;
-  if (q == c.fine || (cifre != 0 && !arrotondarapido(cifre, esponente, f))) {
+  if (q == c.fine || (cifre != 0 && !arrotonda_rapido(cifre, esponente, f))) {
     return false;
   }
   numero = negativo ? -f : f;
@@ -349,13 +251,13 @@ bool numerobreve(cursore &c, float &numero) {
 
 // A number: sign, digits with one point, then an exponent if an 'e' follows
 // the digits; the longest text formatted extraction would take.
-esito numeroda(cursore &c, float &numero) {
-  int b = saltaspazi(c);
-  if (b == fineingresso) {
-    return finito;
+esito numero_da(cursore &c, float &numero) {
+  int b = salta_spazi(c);
+  if (b == fine_ingresso) {
+    return esito::finito;
   }
-  if (numerobreve(c, numero)) {
-    return letto;
+  if (numero_breve(c, numero)) {
+    return esito::letto;
   }
   bool negativo = b == '-';
   if (b == '+' || b == '-') {
@@ -367,7 +269,7 @@ esito numeroda(cursore &c, float &numero) {
   for (;; b = avanza(c)) {
     if (cifra(b)) {
       mantissa = true;
-      aggiungicifra(d, b, punto);
+      aggiungi_cifra(d, b, punto);
     } else if (b == '.' && !punto) {
       punto = true;
     } else {
@@ -375,51 +277,46 @@ esito numeroda(cursore &c, float &numero) {
     }
   }
   if (!mantissa) {
-    return nonvalido;
+    return esito::non_valido;
   }
   if (b == 'e' || b == 'E') {
     b = avanza(c);
-    bool esponentenegativo = b == '-';
+    bool esponente_negativo = b == '-';
     if (b == '+' || b == '-') {
       b = avanza(c);
     }
     if (!cifra(b)) {
-      return nonvalido;
+      return esito::non_valido;
     }
-    long long e = leggiesponente(c, b);
-    d.esponente += esponentenegativo ? -e : e;
+    long long e = leggi_esponente(c, b);
+    d.esponente += esponente_negativo ? -e : e;
   }
   numero = arrotonda(d, negativo);
-  return letto;
+  return esito::letto;
+}
+
+// Run one read on the input block, keeping where it stopped.
+template <typename T> esito leggi_con(esito (*lettore)(cursore &, T &), T &v) {
+  cursore c = apri();
+  esito e = lettore(c, v);
+  chiudi(c);
+  return e;
 }
 
 } // namespace
 
-esito leggicarattere(char &carattere) {
-  cursore c = apri();
-  esito e = carattereda(c, carattere);
-  chiudi(c);
-  return e;
+esito leggi_carattere(char &carattere) {
+  return leggi_con(carattere_da, carattere);
 }
 
-esito leggiintero(int &numero) {
-  cursore c = apri();
-  esito e = interoda(c, numero);
-  chiudi(c);
-  return e;
-}
+esito leggi_intero(int &numero) { return leggi_con(intero_da, numero); }
 
-esito legginumero(float &numero) {
-  cursore c = apri();
-  esito e = numeroda(c, numero);
-  chiudi(c);
-  return e;
-}
+esito leggi_numero(float &numero) { return leggi_con(numero_da, numero); }
 
-std::size_t scartariga() {
+std::size_t scarta_riga() {
   std::size_t scartati = 0;
   cursore c = apri();
-  while (guarda(c) != fineingresso) {
+  while (guarda(c) != fine_ingresso) {
     const void *a =
         std::memchr(c.p, '\n', static_cast<std::size_t>(c.fine - c.p));
     if (a != nullptr) {
@@ -440,7 +337,9 @@ void scrivi(std::string_view testo) {
   if (testo.size() > sizeof uscita - pieno) {
     svuota();
     if (testo.size() > sizeof uscita) {
-      controlla(scriviflusso(testo.data(), testo.size()));
+      if (int errore = scrivi_uscita(testo.data(), testo.size()); errore != 0) {
+        termina_per_errore(guasto::scrittura, errore);
+      }
       return;
     }
   }
@@ -449,8 +348,8 @@ void scrivi(std::string_view testo) {
 }
 
 void scrivi(long long numero) {
-  constexpr std::size_t piulungo = 20; // "-9223372036854775808"
-  if (sizeof uscita - pieno < piulungo) {
+  constexpr std::size_t piu_lungo = 20; // "-9223372036854775808"
+  if (sizeof uscita - pieno < piu_lungo) {
     svuota();
   }
   char *fine =
@@ -464,5 +363,18 @@ void svuota() {
   }
   std::size_t quanti = pieno;
   pieno = 0;
-  controlla(scriviflusso(uscita, quanti));
+  if (int errore = scrivi_uscita(uscita, quanti); errore != 0) {
+    termina_per_errore(guasto::scrittura, errore);
+  }
+}
+
+void termina_per_errore(guasto tipo, int errore) {
+  std::size_t quanti = pieno;
+  pieno = 0;
+  if (tipo == guasto::lettura && quanti > 0) {
+    scrivi_uscita(uscita, quanti); // the read's failure is what is reported
+  }
+  std::fprintf(stderr, "%s%s\n", messaggi_guasto[static_cast<int>(tipo)],
+               std::strerror(errore));
+  std::exit(1);
 }

@@ -75,7 +75,8 @@ esecuzione esegui(const richiesta &r) {
   std::string comando = programma();
   pid_t figlio = fork();
   if (figlio == 0) {
-    int in = open(ingresso.c_str(), O_RDONLY);
+    int in = open(r.da == provenienza::cartella ? "/tmp" : ingresso.c_str(),
+                  O_RDONLY);
     int out = r.uscita == destinazione::piena ? open("/dev/full", O_WRONLY)
                                               : open(uscita.c_str(), O_WRONLY);
     int err = open(errori.c_str(), O_WRONLY);
@@ -87,6 +88,9 @@ esecuzione esegui(const richiesta &r) {
     close(err);
     if (r.uscita == destinazione::chiusa) {
       close(1);
+    }
+    if (r.da == provenienza::chiusa) {
+      close(0);
     }
     if (r.limitememoria != RLIM_INFINITY) {
       rlimit l = {r.limitememoria, r.limitememoria};

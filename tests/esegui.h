@@ -8,6 +8,9 @@
 // What becomes of the program's standard output.
 enum class destinazione { catturata, piena, chiusa };
 
+// Where the program's standard input comes from.
+enum class provenienza { file, cartella, chiusa };
+
 struct esecuzione {
   std::string uscita; // standard output, with "\r\n" read as "\n"
   std::string errori; // standard error
@@ -19,6 +22,7 @@ struct esecuzione {
 
 struct richiesta {
   std::string ingresso;
+  provenienza da = provenienza::file; // the file holds ingresso
   destinazione uscita = destinazione::catturata;
   rlim_t limitememoria = RLIM_INFINITY; // address space, in bytes
   int secondi = 60;

@@ -2,7 +2,7 @@
 // locale (value, outcome and where the next read starts); the writes keep
 // every byte and go out before the program can wait.
 
-#include "finta_console.h"
+#include "finto_sistema.h"
 #include "flussi.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,8 @@ std::string bit(float v) {
 std::string bit(int v) { return std::to_string(v); }
 
 std::ostream &operator<<(std::ostream &o, const lettura &l) {
-  return o << "{esito " << l.risultato << ", resto " << l.resto << "}";
+  return o << "{esito " << static_cast<int>(l.risultato) << ", resto "
+           << l.resto << "}";
 }
 bool operator==(const lettura &a, const lettura &b) {
   return a.risultato == b.risultato && a.valore == b.valore &&
@@ -54,9 +55,9 @@ template <typename T> lettura comeistream(const std::string &token) {
   bool fuorigamma =
       std::is_same_v<T, float> && std::fabs(static_cast<float>(v)) == FLT_MAX;
   if (fallito && !fuorigamma) {
-    return {nonvalido, "", resto.size()};
+    return {esito::non_valido, "", resto.size()};
   }
-  return {letto, bit(v), resto.size()};
+  return {esito::letto, bit(v), resto.size()};
 }
 
 // The token on a line of its own through the program's reads.
@@ -65,12 +66,12 @@ template <typename T> lettura comeprogramma(const std::string &token) {
   T v{};
   esito e;
   if constexpr (std::is_same_v<T, float>) {
-    e = legginumero(v);
+    e = leggi_numero(v);
   } else {
-    e = leggiintero(v);
+    e = leggi_intero(v);
   }
-  std::size_t resto = scartariga();
-  return {e, e == letto ? bit(v) : "", resto};
+  std::size_t resto = scarta_riga();
+  return {e, e == esito::letto ? bit(v) : "", resto};
 }
 
 class Letture : public ::testing::Test {
@@ -278,9 +279,9 @@ TEST_F(Letture, UnCarattere) {
   for (const caso &c : casi) {
     fintoingresso += std::string(c.riga) + "\n";
     char letta = 0;
-    EXPECT_EQ(leggicarattere(letta), letto) << c.riga;
+    EXPECT_EQ(leggi_carattere(letta), esito::letto) << c.riga;
     EXPECT_EQ(letta, c.atteso) << c.riga;
-    EXPECT_EQ(scartariga(), c.resto) << c.riga;
+    EXPECT_EQ(scarta_riga(), c.resto) << c.riga;
   }
 }
 
@@ -294,8 +295,9 @@ TEST(FineIngresso, NessunValore) {
           char c;
           int n;
           float f;
-          bool tutti = leggicarattere(c) == finito &&
-                       leggiintero(n) == finito && legginumero(f) == finito;
+          bool tutti = leggi_carattere(c) == esito::finito &&
+                       leggi_intero(n) == esito::finito &&
+                       leggi_numero(f) == esito::finito;
           std::exit(tutti ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "")
@@ -344,17 +346,17 @@ TEST_F(Scritture, SvuotaSoloPrimaDiAttendere) {
   fintoingresso = "1\n2\n3\n";
   int n;
   scrivi("primo invito ");
-  ASSERT_EQ(leggiintero(n), letto);
+  ASSERT_EQ(leggi_intero(n), esito::letto);
   ASSERT_EQ(scrittoprimadileggere.size(), 1u);
   EXPECT_EQ(scrittoprimadileggere[0], std::string("primo invito ").size());
   std::size_t scritture = fintescritture;
   scrivi("secondo ");
-  ASSERT_EQ(leggiintero(n), letto);
+  ASSERT_EQ(leggi_intero(n), esito::letto);
   scrivi("terzo ");
-  ASSERT_EQ(leggiintero(n), letto);
+  ASSERT_EQ(leggi_intero(n), esito::letto);
   EXPECT_EQ(n, 3);
   EXPECT_EQ(fintescritture, scritture);
-  EXPECT_EQ(scartariga(), 0u);
+  EXPECT_EQ(scarta_riga(), 0u);
   svuota();
   EXPECT_EQ(fintauscita, "primo invito secondo terzo ");
 }
@@ -370,6 +372,22 @@ TEST_F(Scritture, ErroreDiScritturaEsceConStato1) {
       ::testing::ExitedWithCode(1),
       "^contasegni: errore di scrittura: " +
           std::string(std::strerror(ENOSPC)) + "\n$");
+}
+
+// A failed read is no end of input: what was queued goes out first, then
+// the reason, and the status is 1.
+TEST_F(Scritture, ErroreDiLetturaEsceConStato1) {
+  EXPECT_EXIT(
+      {
+        fintoerrorelettura = EISDIR;
+        scrivi("invito ");
+        int n;
+        leggi_intero(n);
+        std::exit(fintauscita == "invito " ? 0 : 2);
+      },
+      ::testing::ExitedWithCode(1),
+      "^contasegni: errore di lettura: " + std::string(std::strerror(EISDIR)) +
+          "\n$");
 }
 
 } // namespace

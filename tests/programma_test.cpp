@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cctype>
 #include <string>
 
 namespace {
@@ -169,6 +169,30 @@ TEST(Scrittura, ErroriRiportati) {
         << e.errori;
     if (nativo()) {
       EXPECT_EQ(e.errori, std::string("contasegni: errore di scrittura: ") +
+                              c.motivo + "\n");
+    }
+  }
+}
+
+// A failed read is no end of input: what was queued goes out, the reason
+// is reported and the status is 1.
+TEST(Lettura, ErroriRiportati) {
+  struct {
+    provenienza da;
+    const char *motivo;
+  } casi[] = {{provenienza::cartella, "Is a directory"},
+              {provenienza::chiusa, "Bad file descriptor"}};
+  for (auto c : casi) {
+    richiesta r;
+    r.da = c.da;
+    esecuzione e = esegui(r);
+    EXPECT_FALSE(e.scaduto);
+    EXPECT_EQ(e.stato, 1);
+    EXPECT_EQ(e.errori.rfind("contasegni: errore di lettura: ", 0), 0u)
+        << e.errori;
+    if (nativo()) {
+      EXPECT_EQ(e.uscita, menu);
+      EXPECT_EQ(e.errori, std::string("contasegni: errore di lettura: ") +
                               c.motivo + "\n");
     }
   }

@@ -49,6 +49,9 @@ using orologio = std::chrono::steady_clock;
     dup2(fd, STDOUT_FILENO);
     close(fd);
   }
+  if (!a.precarica.empty()) {
+    setenv("LD_PRELOAD", a.precarica.c_str(), 1);
+  }
   std::string p = programma();
   char *argv[] = {p.data(), nullptr};
   execv(argv[0], argv);

@@ -13,6 +13,7 @@ struct avvio {
   std::string ingresso;        // what that file holds
   bool uscitasufile = false;   // standard output to a file, not the terminal
   bool ignorahup = false;      // start with SIGHUP ignored, as nohup does
+  std::string precarica;       // a shared object to load into the program
 };
 
 class terminale {

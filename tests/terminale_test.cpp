@@ -258,6 +258,30 @@ TEST(Terminale, CtrlZEPoiRiprende) {
   finisci(t);
 }
 
+// Ctrl-Z just as a wait has put the modes back: once continued, the
+// program goes on in the user's modes, not in the wait's.
+TEST(Terminale, CtrlZAllaFineDellAttesa) {
+#ifdef CONTASEGNI_SANITIZZATO
+  GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
+#endif
+  avvio a;
+  a.precarica = SOSPENDI_AL_RIPRISTINO;
+  terminale t(a);
+  ASSERT_NO_FATAL_FAILURE(allapausa(t));
+  premi(t);
+  for (int i = 0; i < 200 && t.statoprocesso() != 'T'; ++i) {
+    std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_EQ(t.statoprocesso(), 'T');
+  kill(t.processo(), SIGCONT);
+  ASSERT_TRUE(t.aspetta("\r\n" + inizio));
+  std::this_thread::sleep_for(100ms);
+  termios m = t.modi();
+  EXPECT_TRUE(m.c_lflag & ECHO);
+  EXPECT_TRUE(m.c_lflag & ICANON);
+  finisci(t);
+}
+
 // A wait takes no CPU.
 TEST(Terminale, AttesaSenzaConsumo) {
   terminale t;

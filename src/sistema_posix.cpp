@@ -1,12 +1,10 @@
-// Console layer for POSIX terminals.
+// System layer for POSIX systems and their terminals.
 //
 // A key wait puts the terminal in non-canonical mode without echo for as
 // long as it takes to read one key, and puts the saved modes back as soon as
 // the key is read, or before the process stops or ends by a signal.
 
-#include "console.h"
-
-#include "flussi.h"
+#include "sistema.h"
 
 #include <cerrno>
 #include <csignal>
@@ -24,21 +22,24 @@ constexpr int csi = '['; // ESC [ starts a control sequence
 constexpr int ss3 = 'O'; // ESC O precedes one more byte
 // How long the rest of a key's bytes may take to arrive after its first;
 // a lone Esc ends the wait once this has passed.
-constexpr int seguitoms = 40;
+constexpr int seguito_ms = 40;
+constexpr int nessun_byte = -1;
 
 // Signals that end the process by default: the modes go back first.
-constexpr int segnalifatali[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int segnali_fatali[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-termios salvati;  // the modes to put back
-termios inattesa; // the modes of a key wait
+int tastiera = STDIN_FILENO; // the terminal the keys come from
+termios salvati;             // the modes to put back
+termios modi_attesa;         // the modes of a key wait
+int errore_tasto = 0;        // a failed read of the keyboard
 
-struct sigaction precedenti[sizeof segnalifatali / sizeof *segnalifatali];
-struct sigaction precedentesospensione;
+struct sigaction precedenti[sizeof segnali_fatali / sizeof *segnali_fatali];
+struct sigaction precedente_sospensione;
 
 // Put the saved modes back and end by the same signal, as its default
 // action would have done.
-void segnalefatale(int segnale) {
-  tcsetattr(STDIN_FILENO, TCSANOW, &salvati);
+void segnale_fatale(int segnale) {
+  tcsetattr(tastiera, TCSANOW, &salvati);
   struct sigaction normale = {};
   normale.sa_handler = SIG_DFL;
   sigaction(segnale, &normale, nullptr);
@@ -51,9 +52,9 @@ void segnalefatale(int segnale) {
 
 // Put the saved modes back while stopped (Ctrl-Z), and take the wait's modes
 // again once continued.
-void segnalesospensione(int) {
-  int errnoprima = errno;
-  tcsetattr(STDIN_FILENO, TCSANOW, &salvati);
+void segnale_sospensione(int) {
+  int errno_prima = errno;
+  tcsetattr(tastiera, TCSANOW, &salvati);
   struct sigaction normale = {};
   normale.sa_handler = SIG_DFL;
   struct sigaction nostra;
@@ -65,11 +66,11 @@ void segnalesospensione(int) {
   raise(SIGTSTP);
   sigprocmask(SIG_BLOCK, &solo, nullptr);
   sigaction(SIGTSTP, &nostra, nullptr);
-  tcsetattr(STDIN_FILENO, TCSANOW, &inattesa);
-  errno = errnoprima;
+  tcsetattr(tastiera, TCSANOW, &modi_attesa);
+  errno = errno_prima;
 }
 
-// Handle sig with funzione for the wait, unless the process ignores it.
+// Handle a signal with funzione for the wait, unless the process ignores it.
 void intercetta(int segnale, void (*funzione)(int), struct sigaction &prima) {
   sigaction(segnale, nullptr, &prima);
   if (prima.sa_handler == SIG_IGN) {
@@ -84,63 +85,75 @@ void intercetta(int segnale, void (*funzione)(int), struct sigaction &prima) {
 // Install the handlers that keep the terminal safe during a wait.
 void proteggi() {
   std::size_t i = 0;
-  for (int segnale : segnalifatali) {
-    intercetta(segnale, segnalefatale, precedenti[i++]);
+  for (int segnale : segnali_fatali) {
+    intercetta(segnale, segnale_fatale, precedenti[i++]);
   }
-  intercetta(SIGTSTP, segnalesospensione, precedentesospensione);
+  intercetta(SIGTSTP, segnale_sospensione, precedente_sospensione);
 }
 
-// Give the signals back their handling from before the wait.
-void rilascia() {
+// Put the saved modes back and give the signals their handling from before
+// the wait. The signals wait meanwhile: a handler that ran in between would
+// take the wait's modes again.
+void ripristina() {
+  sigset_t tutti;
+  sigset_t prima;
+  sigfillset(&tutti);
+  sigprocmask(SIG_BLOCK, &tutti, &prima);
+  tcsetattr(tastiera, TCSANOW, &salvati);
   std::size_t i = 0;
-  for (int segnale : segnalifatali) {
+  for (int segnale : segnali_fatali) {
     sigaction(segnale, &precedenti[i++], nullptr);
   }
-  sigaction(SIGTSTP, &precedentesospensione, nullptr);
+  sigaction(SIGTSTP, &precedente_sospensione, nullptr);
+  sigprocmask(SIG_SETMASK, &prima, nullptr);
 }
 
 // One byte from the keyboard, waiting at most ms milliseconds (-1: for
-// ever); -1 when none came, at end of input or on an error.
-int unbyte(int ms) {
-  pollfd attesa = {STDIN_FILENO, POLLIN, 0};
+// ever); nessun_byte when none came, at end of input or on an error, which
+// is kept in errore_tasto.
+int un_byte(int ms) {
+  pollfd attesa = {tastiera, POLLIN, 0};
   int pronti;
   do {
     pronti = poll(&attesa, 1, ms);
   } while (pronti < 0 && errno == EINTR);
   if (pronti <= 0) {
-    return -1;
+    return nessun_byte;
   }
   unsigned char b;
   ssize_t n;
   do {
-    n = read(STDIN_FILENO, &b, 1);
+    n = read(tastiera, &b, 1);
   } while (n < 0 && errno == EINTR);
-  return n == 1 ? b : -1;
+  if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+    errore_tasto = errno;
+  }
+  return n == 1 ? b : nessun_byte;
 }
 
 // Take the rest of an escape sequence, so that an arrow or a function key
 // is one key press.
-void restodisequenza() {
-  int b = unbyte(seguitoms);
+void resto_di_sequenza() {
+  int b = un_byte(seguito_ms);
   if (b == csi) {
-    b = unbyte(seguitoms);
+    b = un_byte(seguito_ms);
     if (b == csi) { // the Linux console's F1 to F5: ESC [ [ A
-      unbyte(seguitoms);
+      un_byte(seguito_ms);
       return;
     }
     while (b >= 0x20 && b < 0x40) { // parameters and intermediates
-      b = unbyte(seguitoms);
+      b = un_byte(seguito_ms);
     }
   } else if (b == ss3) {
-    unbyte(seguitoms);
+    un_byte(seguito_ms);
   }
 }
 
 // Take the continuation bytes of a UTF-8 character.
-void restodicarattere(int primo) {
+void resto_di_carattere(int primo) {
   int seguito = primo >= 0xF0 ? 3 : primo >= 0xE0 ? 2 : 1;
   for (; seguito > 0; --seguito) {
-    int b = unbyte(seguitoms);
+    int b = un_byte(seguito_ms);
     if (b < 0x80 || b > 0xBF) {
       return;
     }
@@ -148,62 +161,34 @@ void restodicarattere(int primo) {
 }
 
 // Read the bytes of one key press; end of input counts as a key.
-void leggitasto() {
-  int b = unbyte(-1);
+void leggi_tasto() {
+  int b = un_byte(-1);
   if (b == esc) {
-    restodisequenza();
+    resto_di_sequenza();
   } else if (b >= 0xC2 && b <= 0xF4) {
-    restodicarattere(b);
+    resto_di_carattere(b);
   }
-}
-
-// Whether the standard output is a terminal; asked once.
-bool uscitaterminale() {
-  static const bool terminale = isatty(STDOUT_FILENO) == 1;
-  return terminale;
 }
 
 } // namespace
 
-void pulisci() {
-  if (uscitaterminale()) {
-    scrivi(cancella);
-  }
-}
-
-void tasto() {
-  svuota();
-  if (tcgetattr(STDIN_FILENO, &salvati) != 0) {
-    return; // not a terminal: nothing to wait for
-  }
-  inattesa = salvati;
-  inattesa.c_lflag &= ~(ICANON | ECHO);
-  inattesa.c_cc[VMIN] = 1;
-  inattesa.c_cc[VTIME] = 0;
-  proteggi();
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &inattesa) == 0) {
-    leggitasto();
-    tcsetattr(STDIN_FILENO, TCSANOW, &salvati);
-  }
-  rilascia();
-}
-
-std::size_t leggiflusso(char *blocco, std::size_t massimo) {
+int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti) {
   for (;;) {
     ssize_t n = read(STDIN_FILENO, blocco, massimo);
     if (n >= 0) {
-      return static_cast<std::size_t>(n);
+      letti = static_cast<std::size_t>(n);
+      return 0;
     }
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
       pollfd attesa = {STDIN_FILENO, POLLIN, 0};
       poll(&attesa, 1, -1);
     } else if (errno != EINTR) {
-      return 0;
+      return errno;
     }
   }
 }
 
-int scriviflusso(const char *blocco, std::size_t lunghezza) {
+int scrivi_uscita(const char *blocco, std::size_t lunghezza) {
   while (lunghezza > 0) {
     ssize_t n = write(STDOUT_FILENO, blocco, lunghezza);
     if (n > 0) {
@@ -217,4 +202,38 @@ int scriviflusso(const char *blocco, std::size_t lunghezza) {
     }
   }
   return 0;
+}
+
+bool ingresso_terminale() {
+  static const bool terminale = isatty(STDIN_FILENO) == 1;
+  return terminale;
+}
+
+bool uscita_terminale() {
+  static const bool terminale = isatty(STDOUT_FILENO) == 1;
+  return terminale;
+}
+
+int aspetta_tasto() {
+  if (tcgetattr(tastiera, &salvati) != 0) {
+    return 0; // not a terminal: nothing to wait for
+  }
+  modi_attesa = salvati;
+  modi_attesa.c_lflag &= ~(ICANON | ECHO);
+  modi_attesa.c_cc[VMIN] = 1;
+  modi_attesa.c_cc[VTIME] = 0;
+  errore_tasto = 0;
+  proteggi();
+  if (tcsetattr(tastiera, TCSANOW, &modi_attesa) == 0) {
+    leggi_tasto();
+  }
+  ripristina();
+  return errore_tasto;
+}
+
+int pulisci_finestra() {
+  if (!uscita_terminale()) {
+    return 0;
+  }
+  return scrivi_uscita(cancella.data(), cancella.size());
 }

@@ -1,4 +1,4 @@
-// A stand-in for the console layer, so that the reads and writes can be
+// A stand-in for the system layer, so that the reads and writes can be
 // tested on bytes the test chooses.
 #pragma once
 
@@ -14,6 +14,8 @@ extern std::size_t fintopezzo;
 extern std::string fintauscita;
 // Error code every write returns from now on; 0 for none.
 extern int fintoerrore;
+// Error code every read returns from now on; 0 for none.
+extern int fintoerrorelettura;
 // How many writes were made, and how much had been written at each read.
 extern std::size_t fintescritture;
 extern std::vector<std::size_t> scrittoprimadileggere;

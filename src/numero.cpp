@@ -1,0 +1,47 @@
+// The general rounding of a decimal number to single precision.
+
+#include "numero.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+float arrotonda(const decimale &d, bool negativo) {
+  float f = 0;
+  if (d.quante == 0) {
+    return negativo ? -0.0f : 0.0f;
+  }
+  if (d.quante <= cifre_intere && !d.tronco &&
+      arrotonda_rapido(d.primi, d.esponente, f)) {
+    return negativo ? -f : f;
+  }
+  long long e = d.esponente;
+  char testo[cifre_massime + 32];
+  char *p = testo;
+  if (negativo) {
+    *p++ = '-';
+  }
+  p = std::to_chars(p, testo + sizeof testo, d.primi).ptr;
+  if (d.quante > cifre_intere) {
+    std::memcpy(p, d.altri, static_cast<std::size_t>(d.quante - cifre_intere));
+    p += d.quante - cifre_intere;
+  }
+  if (d.tronco) {
+    *p++ = '1'; // sticky digit: the dropped tail was not zero
+    e -= 1;
+  }
+  e = std::clamp(e, -esponente_limite, esponente_limite);
+  *p++ = 'e';
+  p = std::to_chars(p, testo + sizeof testo - 1, e).ptr;
+  if (std::from_chars(testo, p, f).ec == std::errc()) {
+    return f;
+  }
+  *p = '\0';
+  f = std::strtof(testo, nullptr);
+  if (std::isinf(f)) {
+    f = std::copysign(FLT_MAX, f);
+  }
+  return f;
+}

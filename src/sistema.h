@@ -1,0 +1,27 @@
+// System layer: the little the program needs from the operating system and
+// the terminal. One implementation per platform, chosen by the build; it
+// uses nothing else of the program.
+#pragma once
+
+#include <cstddef>
+
+// Read at most massimo raw bytes of the standard input into blocco; letti
+// is 0 at end of input. Returns 0, or the system's error code.
+int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti);
+
+// Write raw bytes to the standard output. Returns 0 when all went out,
+// otherwise the system's error code.
+int scrivi_uscita(const char *blocco, std::size_t lunghezza);
+
+// Whether the standard input, or the standard output, is a terminal.
+bool ingresso_terminale();
+bool uscita_terminale();
+
+// Wait for one key press at the keyboard, without echo and without Enter;
+// returns at once when there is no keyboard to wait at. Returns 0, or the
+// system's error code of a failed read, once the terminal is put back.
+int aspetta_tasto();
+
+// Blank the window and put the cursor at the top left, when the output is a
+// terminal that understands it. Returns 0, or the error code of the write.
+int pulisci_finestra();
