@@ -16,6 +16,8 @@ constexpr std::string_view a_capo = "\n";
 
 } // namespace
 
+void prepara_console() { prepara_sistema(); }
+
 void pulisci() {
   svuota();
   if (int errore = pulisci_finestra(); errore != 0) {

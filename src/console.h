@@ -2,6 +2,9 @@
 // queue and the system layer.
 #pragma once
 
+// Set up the console before the first screen.
+void prepara_console();
+
 // Blank the window and put the cursor at the top left, when the output is a
 // terminal; piped output gets nothing.
 void pulisci();

@@ -204,6 +204,7 @@ void fine() {
 // The menu loop; the end screen is the only way out, with status 0 once
 // everything shown has been written.
 int main() {
+  prepara_console();
   for (;;) {
     menu();
     if (scelta == 'F') {

@@ -5,6 +5,9 @@
 
 #include <cstddef>
 
+// Set up what the program needs of the system before anything else runs.
+void prepara_sistema();
+
 // Read at most massimo raw bytes of the standard input into blocco; letti
 // is 0 at end of input. Returns 0, or the system's error code.
 int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti);

@@ -172,6 +172,8 @@ void leggi_tasto() {
 
 } // namespace
 
+void prepara_sistema() {}
+
 int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti) {
   for (;;) {
     ssize_t n = read(STDIN_FILENO, blocco, massimo);

@@ -1,24 +1,23 @@
 // System layer for Windows and its text consoles.
 //
 // The window is cleared through the console API, which every Windows version
-// has; the key waits read the console itself, so a typed line that is still
-// pending stays for the next read.
+// has. A key wait reads the console's input records, as the console's own
+// pause does, so that any key ends it, Esc and the function keys included,
+// and a typed line that is still pending stays for the next read.
 
 #include "sistema.h"
 
 #include <cerrno>
 #include <climits>
-#include <conio.h>
-#include <csignal>
 #include <io.h>
 #include <windows.h>
 
 namespace {
 
-constexpr int ctrl_c = 0x03;
-// An arrow or a function key comes as one of these, then its own code.
-constexpr int prefisso_esteso = 0x00;
-constexpr int prefisso_esteso_2 = 0xE0;
+// The character of Ctrl-C, when the console hands it over as a key.
+constexpr WCHAR ctrl_c = 0x03;
+// The exit status of a console program ended by Ctrl-C.
+constexpr UINT stato_ctrl_c = 0xC000013A;
 
 constexpr int descrittore_ingresso = 0;
 constexpr int descrittore_uscita = 1;
@@ -29,7 +28,48 @@ bool console(DWORD quale) {
   return GetConsoleMode(GetStdHandle(quale), &modo) != 0;
 }
 
+// Whether a virtual key is a modifier on its own, which ends no wait.
+bool modificatore(WORD tasto) {
+  switch (tasto) {
+  case VK_SHIFT:
+  case VK_CONTROL:
+  case VK_MENU:
+  case VK_CAPITAL:
+  case VK_NUMLOCK:
+  case VK_SCROLL:
+  case VK_LWIN:
+  case VK_RWIN:
+  case VK_LSHIFT:
+  case VK_RSHIFT:
+  case VK_LCONTROL:
+  case VK_RCONTROL:
+  case VK_LMENU:
+  case VK_RMENU:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// Whether an input record is a key going down that ends a wait: key-up,
+// mouse, focus, menu and window-size records are not.
+bool tasto_premuto(const INPUT_RECORD &r) {
+  return r.EventType == KEY_EVENT && r.Event.KeyEvent.bKeyDown &&
+         !modificatore(r.Event.KeyEvent.wVirtualKeyCode);
+}
+
+// Ctrl-C and Ctrl-Break end the program with the status Windows gives a
+// console program ended that way, whatever the console's default handler.
+BOOL WINAPI interruzione(DWORD evento) {
+  if (evento == CTRL_C_EVENT || evento == CTRL_BREAK_EVENT) {
+    ExitProcess(stato_ctrl_c);
+  }
+  return FALSE;
+}
+
 } // namespace
+
+void prepara_sistema() { SetConsoleCtrlHandler(interruzione, TRUE); }
 
 int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti) {
   unsigned int quanti =
@@ -70,13 +110,20 @@ int aspetta_tasto() {
   if (!ingresso_terminale()) {
     return 0;
   }
-  int c = _getch();
-  if (c == prefisso_esteso || c == prefisso_esteso_2) {
-    _getch();
-  } else if (c == ctrl_c) {
-    std::raise(SIGINT);
+  HANDLE h = GetStdHandle(STD_INPUT_HANDLE);
+  for (;;) {
+    INPUT_RECORD r;
+    DWORD letti = 0;
+    if (!ReadConsoleInputW(h, &r, 1, &letti)) {
+      return EIO;
+    }
+    if (letti == 1 && tasto_premuto(r)) {
+      if (r.Event.KeyEvent.uChar.UnicodeChar == ctrl_c) {
+        ExitProcess(stato_ctrl_c); // as the console's own Ctrl-C handling
+      }
+      return 0;
+    }
   }
-  return 0;
 }
 
 int pulisci_finestra() {
