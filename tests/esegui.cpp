@@ -2,6 +2,8 @@
 
 #include "esegui.h"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -67,6 +69,28 @@ std::string programma() {
 }
 
 bool nativo() { return std::getenv("CONTASEGNI_WINE") == nullptr; }
+
+bool trentadue_bit() {
+  std::string p = programma();
+  return !nativo() && p.size() >= 2 && p.compare(p.size() - 2, 2, "32") == 0;
+}
+
+namespace {
+
+// Skips every test of a run whose program cannot run here, with the reason
+// the build found ($CONTASEGNI_SALTA).
+class salto : public ::testing::Environment {
+public:
+  void SetUp() override {
+    if (const char *motivo = std::getenv("CONTASEGNI_SALTA")) {
+      GTEST_SKIP() << motivo;
+    }
+  }
+};
+
+const auto *const registrato = ::testing::AddGlobalTestEnvironment(new salto);
+
+} // namespace
 
 esecuzione esegui(const richiesta &r) {
   std::string ingresso = filetemporaneo(r.ingresso);

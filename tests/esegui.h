@@ -36,6 +36,9 @@ std::string programma();
 // limited).
 bool nativo();
 
+// Whether the program is the 32-bit Windows build.
+bool trentadue_bit();
+
 esecuzione esegui(const richiesta &r);
 
 // A temporary file holding the given bytes; its name.

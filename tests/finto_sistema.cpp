@@ -15,6 +15,8 @@ int fintoerrorelettura = 0;
 std::size_t fintescritture = 0;
 std::vector<std::size_t> scrittoprimadileggere;
 
+void prepara_sistema() {}
+
 int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti) {
   scrittoprimadileggere.push_back(fintauscita.size());
   if (fintoerrorelettura != 0) {

@@ -152,6 +152,20 @@ TEST(Memoria, NonDisponibile) {
   EXPECT_EQ(e.stato, 0);
 }
 
+// The 32-bit program cannot hold 300000000 records in its address space: a
+// notice and a new count, not a crash.
+TEST(Memoria, OltreLoSpazioA32Bit) {
+  if (!trentadue_bit()) {
+    GTEST_SKIP() << "only a 32-bit program's address space is too small";
+  }
+  esecuzione e = esegui({"i\n300000000\n1\n-4 4\nf\n"});
+  EXPECT_EQ(e.uscita, menu + quanti +
+                          "\n\tmemoria insufficiente per 300000000 dati\n\n" +
+                          invitoquanti + coppia1 + x + y +
+                          risultato(0, 1, 0, 1, 0, 0) + menu + fine);
+  EXPECT_EQ(e.stato, 0);
+}
+
 // A lost write is reported and never ends with status 0.
 TEST(Scrittura, ErroriRiportati) {
   struct {

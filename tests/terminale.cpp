@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vterm.h>
 
 namespace {
 
@@ -79,7 +81,114 @@ using orologio = std::chrono::steady_clock;
   }
 }
 
+// A code point in UTF-8.
+std::string utf8(std::uint32_t c) {
+  std::string r;
+  if (c < 0x80) {
+    r += static_cast<char>(c);
+  } else if (c < 0x800) {
+    r += static_cast<char>(0xC0 | (c >> 6));
+    r += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    r += static_cast<char>(0xE0 | (c >> 12));
+    r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    r += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    r += static_cast<char>(0xF0 | (c >> 18));
+    r += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    r += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return r;
+}
+
+// A terminal emulator of the given size, with its screen set up.
+VTerm *nuovo_emulatore(int righe, int colonne) {
+  VTerm *vt = vterm_new(righe, colonne);
+  vterm_set_utf8(vt, 1);
+  vterm_screen_reset(vterm_obtain_screen(vt), 1);
+  return vt;
+}
+
+// The screen of an emulator, as rows of text and the cursor.
+videata leggi_videata(VTerm *vt) {
+  int righe = 0;
+  int colonne = 0;
+  vterm_get_size(vt, &righe, &colonne);
+  VTermScreen *schermo = vterm_obtain_screen(vt);
+  videata v;
+  for (int r = 0; r < righe; ++r) {
+    std::string riga;
+    for (int c = 0; c < colonne; ++c) {
+      VTermScreenCell cella;
+      vterm_screen_get_cell(schermo, {r, c}, &cella);
+      if (cella.chars[0] == 0) {
+        riga += ' ';
+      }
+      for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cella.chars[i] != 0;
+           ++i) {
+        riga += utf8(cella.chars[i]);
+      }
+      if (cella.width > 1) {
+        c += cella.width - 1;
+      }
+    }
+    riga.erase(riga.find_last_not_of(' ') + 1);
+    v.righe.push_back(riga);
+  }
+  VTermPos cursore;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt), &cursore);
+  v.riga = cursore.row;
+  v.colonna = cursore.col;
+  return v;
+}
+
+// Answers of the emulator (to a cursor position query, say) go back to the
+// program, as a real terminal's do.
+void risposta(const char *byte, std::size_t quanti, void *principale) {
+  if (write(*static_cast<int *>(principale), byte, quanti) < 0) {
+    std::perror("terminal answer");
+  }
+}
+
+// Bytes as C escapes, for failure messages.
+std::string visibile(const std::string &s) {
+  std::string r;
+  for (unsigned char c : s) {
+    if (c == '\n') {
+      r += "\\n\n";
+    } else if (c < 0x20 || c == 0x7f) {
+      char h[8];
+      std::snprintf(h, sizeof h, "\\x%02x", c);
+      r += h;
+    } else {
+      r += static_cast<char>(c);
+    }
+  }
+  return r;
+}
+
 } // namespace
+
+std::ostream &operator<<(std::ostream &o, const videata &v) {
+  o << "cursor at row " << v.riga << ", column " << v.colonna << "\n";
+  for (std::size_t r = 0; r < v.righe.size(); ++r) {
+    o << (r < 10 ? " " : "") << r << "|" << v.righe[r] << "\n";
+  }
+  return o;
+}
+
+videata rendi(const std::string &testo, int righe, int colonne) {
+  VTerm *vt = nuovo_emulatore(righe, colonne);
+  std::string byte;
+  for (char c : testo) {
+    byte += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  }
+  vterm_input_write(vt, byte.data(), byte.size());
+  videata v = leggi_videata(vt);
+  vterm_free(vt);
+  return v;
+}
 
 terminale::terminale(const avvio &a) {
   if (a.ingressodafile) {
@@ -92,7 +201,9 @@ terminale::terminale(const avvio &a) {
   if (pipe(tubo) != 0) {
     throw std::runtime_error("pipe");
   }
-  winsize finestra = {24, 80, 0, 0};
+  winsize finestra = {static_cast<unsigned short>(a.righe),
+                      static_cast<unsigned short>(a.colonne), 0, 0};
+  emulatore = nuovo_emulatore(a.righe, a.colonne);
   capo = forkpty(&principale, nullptr, nullptr, &finestra);
   if (capo < 0) {
     throw std::runtime_error("forkpty");
@@ -122,6 +233,7 @@ terminale::terminale(const avvio &a) {
   // program has ended.
   schiavo = open(ptsname(principale), O_RDWR | O_NOCTTY);
   fcntl(principale, F_SETFL, fcntl(principale, F_GETFL) | O_NONBLOCK);
+  vterm_output_set_callback(emulatore, risposta, &principale);
 }
 
 terminale::~terminale() {
@@ -142,6 +254,7 @@ terminale::~terminale() {
   if (!nomeuscita.empty()) {
     unlink(nomeuscita.c_str());
   }
+  vterm_free(emulatore);
 }
 
 void terminale::digita(const std::string &tasti) {
@@ -162,22 +275,53 @@ bool terminale::leggi(int ms) {
     return false;
   }
   visto.append(blocco, static_cast<std::size_t>(n));
+  vterm_input_write(emulatore, blocco, static_cast<std::size_t>(n));
   return true;
 }
 
-bool terminale::aspetta(const std::string &testo,
-                        std::chrono::milliseconds entro) {
+::testing::AssertionResult terminale::aspetta(const std::string &testo,
+                                              std::chrono::milliseconds entro) {
   auto scadenza = orologio::now() + entro;
   for (;;) {
     std::size_t dove = visto.find(testo, marca);
     if (dove != std::string::npos) {
       marca = dove + testo.size();
-      return true;
+      return ::testing::AssertionSuccess();
     }
     if (orologio::now() > scadenza) {
-      return false;
+      constexpr std::size_t coda = 400;
+      std::string venuto = visto.substr(marca);
+      if (venuto.size() > coda) {
+        venuto = "..." + venuto.substr(venuto.size() - coda);
+      }
+      return ::testing::AssertionFailure()
+             << "waited for:\n"
+             << visibile(testo) << "\nbut after the mark came only:\n"
+             << visibile(venuto);
     }
     leggi(20);
+  }
+}
+
+videata terminale::mostra() const { return leggi_videata(emulatore); }
+
+::testing::AssertionResult
+terminale::aspetta_videata(const videata &attesa,
+                           std::chrono::milliseconds entro) {
+  auto scadenza = orologio::now() + entro;
+  for (;;) {
+    videata ora = mostra();
+    if (ora == attesa) {
+      return ::testing::AssertionSuccess();
+    }
+    if (orologio::now() > scadenza) {
+      return ::testing::AssertionFailure() << "waited for the screen:\n"
+                                           << attesa << "but it shows:\n"
+                                           << ora;
+    }
+    if (principale < 0 || !leggi(20)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
   }
 }
 

@@ -3,10 +3,34 @@
 // terminal's modes and the process's state.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <string>
 #include <sys/types.h>
 #include <termios.h>
+#include <vector>
+
+struct VTerm;
+
+// What a terminal shows: its rows, without the blanks at their ends, and
+// where the cursor is.
+struct videata {
+  std::vector<std::string> righe;
+  int riga = 0;
+  int colonna = 0;
+  bool operator==(const videata &altra) const {
+    return righe == altra.righe && riga == altra.riga &&
+           colonna == altra.colonna;
+  }
+};
+
+// The rows, and the cursor, for a failure message.
+std::ostream &operator<<(std::ostream &o, const videata &v);
+
+// What a terminal of the given size shows after a clear and these bytes,
+// with each line feed taken as CR LF.
+videata rendi(const std::string &testo, int righe = 40, int colonne = 100);
 
 struct avvio {
   bool ingressodafile = false; // standard input from a file, not the terminal
@@ -14,6 +38,8 @@ struct avvio {
   bool uscitasufile = false;   // standard output to a file, not the terminal
   bool ignorahup = false;      // start with SIGHUP ignored, as nohup does
   std::string precarica;       // a shared object to load into the program
+  int righe = 40;              // the window's size
+  int colonne = 100;
 };
 
 class terminale {
@@ -27,9 +53,18 @@ public:
   void digita(const std::string &tasti);
 
   // Wait until what the program has shown since the mark holds testo, and
-  // move the mark past it; false if it does not show within the time.
-  bool aspetta(const std::string &testo,
-               std::chrono::milliseconds entro = std::chrono::seconds(10));
+  // move the mark past it; on failure, the text and what came instead.
+  ::testing::AssertionResult
+  aspetta(const std::string &testo,
+          std::chrono::milliseconds entro = std::chrono::seconds(10));
+
+  // What the window shows now, as a terminal emulator renders it.
+  videata mostra() const;
+
+  // Wait until the window shows exactly this; on failure, both screens.
+  ::testing::AssertionResult
+  aspetta_videata(const videata &attesa,
+                  std::chrono::milliseconds entro = std::chrono::seconds(15));
 
   // Wait until the terminal is (or is not) in the key wait's modes.
   bool aspettamodi(bool inattesa,
@@ -76,6 +111,7 @@ private:
   pid_t programma = -1;
   std::string visto;
   std::size_t marca = 0;
+  VTerm *emulatore = nullptr; // renders everything shown
   std::string nomeuscita;
   std::string nomeingresso;
 };
