@@ -1,5 +1,9 @@
 // Formatted reading and buffered writing for the program.
 //
+// The input is UTF-8; a file that starts with a byte-order mark is read
+// without it, and one in UTF-16 (either byte order) is turned into UTF-8
+// as its blocks come in, so the reads see the same bytes either way.
+//
 // Reads accept, reject and leave pending what the standard library's
 // formatted extraction does in the classic locale, and store its value, with
 // one difference kept on purpose: a number beyond the range of float is
@@ -12,6 +16,7 @@
 #include "numero.h"
 #include "sistema.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -32,7 +37,159 @@ constexpr const char *messaggi_guasto[] = {"contasegni: errore di lettura: ",
 char ingresso[(1 << 18) + 1];
 std::size_t inizio = 0;  // next byte to parse
 std::size_t termine = 0; // end of the bytes held
-bool esaurito = false;   // the standard input has ended
+bool esaurito = false;   // the standard input has ended for this read
+
+// How the input is encoded, from its first bytes.
+enum class codifica { da_scoprire, utf8, utf16le, utf16be };
+codifica forma = codifica::da_scoprire;
+
+constexpr unsigned char bom_utf8[] = {0xEF, 0xBB, 0xBF};
+constexpr unsigned char bom_utf16le[] = {0xFF, 0xFE};
+constexpr unsigned char bom_utf16be[] = {0xFE, 0xFF};
+// What a code unit that makes no character becomes: U+FFFD in UTF-8.
+constexpr unsigned char sostituto[] = {0xEF, 0xBF, 0xBD};
+
+// UTF-16 input as read, before it becomes UTF-8: up to three bytes of
+// UTF-8 come of every two read, so a block of it fills at most the input
+// block. Bytes of a character not yet whole wait at its start.
+unsigned char grezzo[(sizeof ingresso - 1) / 3 * 2];
+std::size_t attesi = 0; // bytes waiting at the start of grezzo
+
+// Read raw input; 0 at end of input. A failed read ends the program.
+std::size_t leggi_grezzo(void *dove, std::size_t massimo) {
+  std::size_t letti = 0;
+  if (int errore = leggi_ingresso(static_cast<char *>(dove), massimo, letti);
+      errore != 0) {
+    termina_per_errore(guasto::lettura, errore);
+  }
+  return letti;
+}
+
+// Whether the first n bytes of blocco begin with the mark, or are the start
+// of it and may go on to it.
+template <std::size_t N>
+bool inizia_con(const char *blocco, std::size_t n,
+                const unsigned char (&bom)[N], bool &parziale) {
+  std::size_t quanti = n < N ? n : N;
+  if (std::memcmp(blocco, bom, quanti) != 0) {
+    return false;
+  }
+  parziale |= n < N;
+  return n >= N;
+}
+
+// Write a code point as UTF-8 at p; returns the end.
+char *in_utf8(char *p, std::uint32_t c) {
+  if (c < 0x80) {
+    *p++ = static_cast<char>(c);
+  } else if (c < 0x800) {
+    *p++ = static_cast<char>(0xC0 | (c >> 6));
+    *p++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *p++ = static_cast<char>(0xE0 | (c >> 12));
+    *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *p++ = static_cast<char>(0xF0 | (c >> 18));
+    *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return p;
+}
+
+// Turn the whole characters of n bytes of UTF-16 in grezzo into UTF-8 at
+// blocco; what is left of a character waits in grezzo, unless the input has
+// ended, when it is one more character that is no number. Returns the
+// UTF-8 bytes made.
+std::size_t da_utf16(std::size_t n, bool finito, char *blocco) {
+  auto unita = [](const unsigned char *u) -> std::uint32_t {
+    return forma == codifica::utf16le ? u[0] | u[1] << 8 : u[0] << 8 | u[1];
+  };
+  char *p = blocco;
+  std::size_t i = 0;
+  for (; i + 1 < n; i += 2) {
+    std::uint32_t u = unita(grezzo + i);
+    if (u >= 0xD800 && u <= 0xDBFF) { // a high surrogate: its pair follows
+      if (i + 3 >= n && !finito) {
+        break;
+      }
+      std::uint32_t v = i + 3 < n ? unita(grezzo + i + 2) : 0;
+      if (v >= 0xDC00 && v <= 0xDFFF) {
+        p = in_utf8(p, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    if (u >= 0xD800 && u <= 0xDFFF) { // a surrogate on its own
+      u = 0xFFFD;
+    }
+    p = in_utf8(p, u);
+  }
+  attesi = n - i;
+  if (finito && attesi > 0) { // an odd final byte
+    std::memcpy(p, sostituto, sizeof sostituto);
+    p += sizeof sostituto;
+    attesi = 0;
+  }
+  std::memmove(grezzo, grezzo + i, attesi);
+  return static_cast<std::size_t>(p - blocco);
+}
+
+// The next block of UTF-16 input, as UTF-8; 0 at end of input.
+std::size_t blocco_utf16(char *blocco) {
+  for (;;) {
+    std::size_t letti = leggi_grezzo(grezzo + attesi, sizeof grezzo - attesi);
+    std::size_t fatti = da_utf16(attesi + letti, letti == 0, blocco);
+    if (fatti > 0 || letti == 0) {
+      return fatti;
+    }
+  }
+}
+
+// The first block of input, which tells its encoding: a byte-order mark
+// is dropped, and UTF-16 is turned into UTF-8. Bytes that may be the start
+// of a mark are read on until they are one or are not.
+std::size_t primo_blocco(char *blocco, std::size_t massimo) {
+  massimo = std::min(massimo, sizeof grezzo); // it may be UTF-16 for grezzo
+  std::size_t n = leggi_grezzo(blocco, massimo);
+  for (;;) {
+    bool parziale = false;
+    if (inizia_con(blocco, n, bom_utf8, parziale)) {
+      forma = codifica::utf8;
+      std::memmove(blocco, blocco + sizeof bom_utf8, n - sizeof bom_utf8);
+      return n > sizeof bom_utf8 ? n - sizeof bom_utf8
+                                 : leggi_grezzo(blocco, massimo);
+    }
+    bool le = inizia_con(blocco, n, bom_utf16le, parziale);
+    if (le || inizia_con(blocco, n, bom_utf16be, parziale)) {
+      forma = le ? codifica::utf16le : codifica::utf16be;
+      attesi = n - 2;
+      std::memcpy(grezzo, blocco + 2, attesi);
+      return blocco_utf16(blocco);
+    }
+    std::size_t altri = parziale && n > 0 && n < massimo
+                            ? leggi_grezzo(blocco + n, massimo - n)
+                            : 0;
+    if (altri == 0) {
+      forma = codifica::utf8;
+      return n;
+    }
+    n += altri;
+  }
+}
+
+// The next block of input as UTF-8; 0 at end of input.
+std::size_t leggi_blocco(char *blocco, std::size_t massimo) {
+  switch (forma) {
+  case codifica::da_scoprire:
+    return primo_blocco(blocco, massimo);
+  case codifica::utf8:
+    return leggi_grezzo(blocco, massimo);
+  default:
+    return blocco_utf16(blocco);
+  }
+}
 
 char uscita[1 << 16];
 std::size_t pieno = 0; // bytes queued in uscita
@@ -44,11 +201,7 @@ bool riempi() {
     return false;
   }
   svuota();
-  std::size_t letti = 0;
-  if (int errore = leggi_ingresso(ingresso, sizeof ingresso - 1, letti);
-      errore != 0) {
-    termina_per_errore(guasto::lettura, errore);
-  }
+  std::size_t letti = leggi_blocco(ingresso, sizeof ingresso - 1);
   if (letti == 0) {
     esaurito = true;
     return false;
@@ -295,8 +448,18 @@ esito numero_da(cursore &c, float &numero) {
   return esito::letto;
 }
 
+// At a terminal, an end of input (Ctrl-D) ends only the read it came in:
+// the next read waits at the keyboard again. A file or a pipe, once ended,
+// stays ended.
+void nuova_lettura() {
+  if (esaurito && ingresso_terminale()) {
+    esaurito = false;
+  }
+}
+
 // Run one read on the input block, keeping where it stopped.
 template <typename T> esito leggi_con(esito (*lettore)(cursore &, T &), T &v) {
+  nuova_lettura();
   cursore c = apri();
   esito e = lettore(c, v);
   chiudi(c);
@@ -315,6 +478,7 @@ esito leggi_numero(float &numero) { return leggi_con(numero_da, numero); }
 
 std::size_t scarta_riga() {
   std::size_t scartati = 0;
+  nuova_lettura();
   cursore c = apri();
   while (guarda(c) != fine_ingresso) {
     const void *a =

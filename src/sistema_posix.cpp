@@ -1,21 +1,37 @@
 // System layer for POSIX systems and their terminals.
 //
-// A key wait puts the terminal in non-canonical mode without echo for as
+// Keys are read from the controlling terminal, not from the standard input,
+// so that a wait waits for the user even when the data comes from a file.
+// A key wait puts that terminal in non-canonical mode without echo for as
 // long as it takes to read one key, and puts the saved modes back as soon as
 // the key is read, or before the process stops or ends by a signal.
 
 #include "sistema.h"
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
 #include <string_view>
 #include <termios.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <libintl.h>
+#endif
 
 namespace {
 
-constexpr std::string_view cancella = "\x1b[H\x1b[2J\x1b[3J";
+// Cursor to the top left, then blank the window; the user's scrollback,
+// the history of what came before, is left alone.
+constexpr std::string_view cancella = "\x1b[H\x1b[2J";
+// The terminal type that understands no escape sequence.
+constexpr std::string_view terminale_muto = "dumb";
+// The keyboard of the process, whatever its standard streams are.
+constexpr const char *terminale_di_controllo = "/dev/tty";
 
 constexpr int esc = 0x1b;
 constexpr int csi = '['; // ESC [ starts a control sequence
@@ -28,10 +44,10 @@ constexpr int nessun_byte = -1;
 // Signals that end the process by default: the modes go back first.
 constexpr int segnali_fatali[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-int tastiera = STDIN_FILENO; // the terminal the keys come from
-termios salvati;             // the modes to put back
-termios modi_attesa;         // the modes of a key wait
-int errore_tasto = 0;        // a failed read of the keyboard
+int tastiera = -1;    // the terminal the keys come from, once opened
+termios salvati;      // the modes to put back
+termios modi_attesa;  // the modes of a key wait
+int errore_tasto = 0; // a failed read of the keyboard
 
 struct sigaction precedenti[sizeof segnali_fatali / sizeof *segnali_fatali];
 struct sigaction precedente_sospensione;
@@ -170,9 +186,46 @@ void leggi_tasto() {
   }
 }
 
+// The keyboard, opened at the first wait: the controlling terminal, when the
+// standard input or output is a terminal, so that a user is there to press
+// a key; -1 when there is none (a script, a pipeline, no terminal at all).
+int apri_tastiera() {
+  static bool cercata = false;
+  if (!cercata) {
+    cercata = true;
+    if (ingresso_terminale() || uscita_terminale()) {
+      tastiera = open(terminale_di_controllo, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    }
+  }
+  return tastiera;
+}
+
+// Whether the terminal's type understands escape sequences: not when it is
+// unset, empty or "dumb".
+bool terminale_capace() {
+  static const bool capace = [] {
+    const char *tipo = std::getenv("TERM");
+    return tipo != nullptr && *tipo != '\0' && tipo != terminale_muto;
+  }();
+  return capace;
+}
+
 } // namespace
 
-void prepara_sistema() {}
+// The system's reasons for errors come in the user's language, in the
+// user's character set; nothing else follows the locale (the character
+// classes stay the classic ones), so numbers are read and written as always.
+void prepara_sistema() {
+  std::setlocale(LC_MESSAGES, "");
+#ifdef __GLIBC__
+  // The C library turns its messages into the character set of LC_CTYPE,
+  // which stays "C" (ASCII): it is told the user's set instead.
+  if (locale_t utente = newlocale(LC_CTYPE_MASK, "", nullptr)) {
+    bind_textdomain_codeset("libc", nl_langinfo_l(CODESET, utente));
+    freelocale(utente);
+  }
+#endif
+}
 
 int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti) {
   for (;;) {
@@ -217,8 +270,8 @@ bool uscita_terminale() {
 }
 
 int aspetta_tasto() {
-  if (tcgetattr(tastiera, &salvati) != 0) {
-    return 0; // not a terminal: nothing to wait for
+  if (apri_tastiera() < 0 || tcgetattr(tastiera, &salvati) != 0) {
+    return 0; // no keyboard: nothing to wait for
   }
   modi_attesa = salvati;
   modi_attesa.c_lflag &= ~(ICANON | ECHO);
@@ -234,7 +287,7 @@ int aspetta_tasto() {
 }
 
 int pulisci_finestra() {
-  if (!uscita_terminale()) {
+  if (!uscita_terminale() || !terminale_capace()) {
     return 0;
   }
   return scrivi_uscita(cancella.data(), cancella.size());

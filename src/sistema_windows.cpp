@@ -1,14 +1,17 @@
 // System layer for Windows and its text consoles.
 //
 // The window is cleared through the console API, which every Windows version
-// has. A key wait reads the console's input records, as the console's own
-// pause does, so that any key ends it, Esc and the function keys included,
-// and a typed line that is still pending stays for the next read.
+// has. A key wait reads the input records of the console itself (CONIN$),
+// not the standard input, so that it waits for the user even when the data
+// comes from a file; like the console's own pause, any key ends it, Esc and
+// the function keys included, and a typed line still pending stays for the
+// next read.
 
 #include "sistema.h"
 
 #include <cerrno>
 #include <climits>
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -26,6 +29,20 @@ constexpr int descrittore_uscita = 1;
 bool console(DWORD quale) {
   DWORD modo;
   return GetConsoleMode(GetStdHandle(quale), &modo) != 0;
+}
+
+// The console's keyboard, opened at the first wait when the standard input
+// or output is a console; INVALID_HANDLE_VALUE when there is none.
+HANDLE apri_tastiera() {
+  static const HANDLE tastiera = [] {
+    if (!ingresso_terminale() && !uscita_terminale()) {
+      return INVALID_HANDLE_VALUE;
+    }
+    return CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, 0, nullptr);
+  }();
+  return tastiera;
 }
 
 // Whether a virtual key is a modifier on its own, which ends no wait.
@@ -69,7 +86,14 @@ BOOL WINAPI interruzione(DWORD evento) {
 
 } // namespace
 
-void prepara_sistema() { SetConsoleCtrlHandler(interruzione, TRUE); }
+// Data that does not come from the console is read as it is, byte for
+// byte: a file in UTF-16 holds bytes that text mode would alter.
+void prepara_sistema() {
+  SetConsoleCtrlHandler(interruzione, TRUE);
+  if (!ingresso_terminale()) {
+    _setmode(descrittore_ingresso, _O_BINARY);
+  }
+}
 
 int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti) {
   unsigned int quanti =
@@ -107,10 +131,10 @@ bool uscita_terminale() {
 }
 
 int aspetta_tasto() {
-  if (!ingresso_terminale()) {
+  HANDLE h = apri_tastiera();
+  if (h == INVALID_HANDLE_VALUE) {
     return 0;
   }
-  HANDLE h = GetStdHandle(STD_INPUT_HANDLE);
   for (;;) {
     INPUT_RECORD r;
     DWORD letti = 0;

@@ -120,6 +120,14 @@ esecuzione esegui(const richiesta &r) {
       rlimit l = {r.limitememoria, r.limitememoria};
       setrlimit(RLIMIT_AS, &l);
     }
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    unsetenv("LANGUAGE");
+    if (r.lingua.empty()) {
+      setenv("LC_ALL", "C", 1);
+    } else {
+      setenv("LANG", r.lingua.c_str(), 1);
+    }
     char *argv[] = {comando.data(), nullptr};
     execv(argv[0], argv);
     _exit(127);

@@ -26,6 +26,7 @@ struct richiesta {
   destinazione uscita = destinazione::catturata;
   rlim_t limitememoria = RLIM_INFINITY; // address space, in bytes
   int secondi = 60;
+  std::string lingua = ""; // $LANG; empty: the C locale for everything
 };
 
 // The command that starts the program: $CONTASEGNI_WINE (the Windows build

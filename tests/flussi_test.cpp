@@ -305,6 +305,42 @@ TEST(FineIngresso, NessunValore) {
   }
 }
 
+// UTF-16 input served a few bytes at a time, so that code units and
+// surrogate pairs are split across reads, reads as its UTF-8 copy. Each
+// run starts afresh, since the first block decides the encoding.
+TEST(Utf16, BlocchiPiccoli) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto unita = [](const std::string &ascii) {
+    std::string r;
+    for (char c : ascii) {
+      r += std::string{c, '\0'};
+    }
+    return r;
+  };
+  // "12.5 x", U+1F600 as a surrogate pair, "7", in UTF-16LE
+  const std::string le = "\xff\xfe" + unita("12.5 x\n") +
+                         std::string("\x3d\xd8\x00\xde", 4) + unita("\n7\n");
+  for (std::size_t pezzo : {1, 2, 3, 5}) {
+    EXPECT_EXIT(
+        {
+          fintoingresso = le;
+          fintopezzo = pezzo;
+          float f = 0;
+          char c = 0;
+          int n = 0;
+          bool bene = leggi_numero(f) == esito::letto && f == 12.5f &&
+                      leggi_carattere(c) == esito::letto && c == 'x' &&
+                      scarta_riga() == 0 &&
+                      leggi_carattere(c) == esito::letto && c == '\xf0' &&
+                      scarta_riga() == 0 && leggi_intero(n) == esito::letto &&
+                      n == 7 && leggi_intero(n) == esito::finito;
+          std::exit(bene ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "blocks of " << pezzo << " bytes";
+  }
+}
+
 class Scritture : public ::testing::Test {
 protected:
   void SetUp() override {

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <locale.h>
 #include <string>
 
 namespace {
@@ -17,6 +21,23 @@ struct caso {
   std::string atteso;
   int stato;
 };
+
+// The text in UTF-16, as Windows tools write it: each byte of ASCII as one
+// code unit, after a byte-order mark unless senza_bom.
+std::string utf16(const std::string &testo, bool le, bool senza_bom = false) {
+  std::string r = senza_bom ? "" : le ? "\xff\xfe" : "\xfe\xff";
+  for (char c : testo) {
+    r += le ? std::string{c, '\0'} : std::string{'\0', c};
+  }
+  return r;
+}
+
+const std::string esempio = "i\n4\n2.5\n-1\n0\n3\n-0.0\n4\n7\n0\nF\n";
+const std::string esempio_crlf =
+    "i\r\n4\r\n2.5\r\n-1\r\n0\r\n3\r\n-0.0\r\n4\r\n7\r\n0\r\nF\r\n";
+const std::string schermate_esempio =
+    menu + quanti + coppia1 + x + y + coppia2 + x + y + coppia3 + x + y +
+    coppia4 + x + y + risultato(2, 0, 2, 2, 1, 1) + menu + fine;
 
 const caso casi[] = {
     {"esempio", "i\n4\n2.5\n-1\n0\n3\n-0.0\n4\n7\n0\nF\n",
@@ -87,6 +108,22 @@ const caso casi[] = {
     {"fine ingresso tra le coppie", "i\n3\n1 -2\n5\n",
      menu + quanti + coppia1 + x + y + coppia2 + x + y +
          risultato(2, 0, 0, 0, 1, 0) + menu + fine,
+     0},
+    {"esempio utf-8 con bom", "\xef\xbb\xbf" + esempio, schermate_esempio, 0},
+    {"esempio utf-16le", utf16(esempio_crlf, true), schermate_esempio, 0},
+    {"esempio utf-16be", utf16(esempio, false), schermate_esempio, 0},
+    {"utf-16 surrogato da solo",
+     // D800 with no pair is a character that is no number
+     utf16("i\n1\n", true) + std::string("\x00\xd8", 2) +
+         utf16("\n-2 3\nf\n", true, true),
+     menu + quanti + coppia1 + x + nonnumero + x + y +
+         risultato(0, 1, 0, 1, 0, 0) + menu + fine,
+     0},
+    {"utf-16 byte finale dispari", utf16("i\n1\n-2 3\n", false) + "A",
+     menu + quanti + coppia1 + x + y + risultato(0, 1, 0, 1, 0, 0) + menu +
+         nonconsentito + menu + fine,
+     0},
+    {"inizio simile a un bom", "\xfe\nf\n", menu + nonconsentito + menu + fine,
      0},
     {"seconda corsa riparte da zero", "i\n1\n1 1\ni\n1\n-1 -1\nf\n",
      menu + quanti + coppia1 + x + y + risultato(1, 0, 0, 1, 0, 0) + menu +
@@ -210,6 +247,37 @@ TEST(Lettura, ErroriRiportati) {
                               c.motivo + "\n");
     }
   }
+}
+
+// The system's reasons come in the user's language; nothing else changes
+// with it: the same input gives the same screens.
+TEST(Lingua, MotiviNellaLinguaDellUtente) {
+  constexpr const char *italiano = "it_IT.UTF-8";
+  locale_t it = newlocale(LC_ALL_MASK, italiano, nullptr);
+  if (it == nullptr || !nativo()) {
+    GTEST_SKIP() << (nativo() ? "the it_IT.UTF-8 locale is not installed"
+                              : "Windows gives its reasons in its own way");
+  }
+  const std::string pieno = strerror_l(ENOSPC, it);
+  const std::string cartella = strerror_l(EISDIR, it);
+  freelocale(it);
+  ASSERT_NE(pieno, std::strerror(ENOSPC)) << "no Italian messages installed";
+
+  richiesta r{"i\n4\n2.5\n-1\n0\n3\n-0.0\n4\n7\n0\nF\n"};
+  r.lingua = italiano;
+  esecuzione e = esegui(r);
+  EXPECT_EQ(e.uscita, casi[0].atteso);
+  EXPECT_EQ(e.stato, 0);
+
+  r.uscita = destinazione::piena;
+  e = esegui(r);
+  EXPECT_EQ(e.errori, "contasegni: errore di scrittura: " + pieno + "\n");
+
+  richiesta d;
+  d.da = provenienza::cartella;
+  d.lingua = italiano;
+  e = esegui(d);
+  EXPECT_EQ(e.errori, "contasegni: errore di lettura: " + cartella + "\n");
 }
 
 } // namespace

@@ -32,10 +32,25 @@ using orologio = std::chrono::steady_clock;
 // the standard streams and start the program.
 [[noreturn]] void avviaprogramma(const avvio &a, const std::string &ingresso,
                                  const std::string &uscita) {
-  setpgid(0, 0);
-  signal(SIGTTOU, SIG_IGN);
-  tcsetpgrp(STDIN_FILENO, getpid());
-  signal(SIGTTOU, SIG_DFL);
+  if (a.senzaterminale) {
+    // A session of its own, with no controlling terminal; a process group
+    // leader cannot start one, so a child of it does, and this one passes
+    // its status on.
+    if (setsid() < 0) {
+      pid_t figlio = fork();
+      if (figlio > 0) {
+        int stato = 0;
+        waitpid(figlio, &stato, 0);
+        _exit(WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato));
+      }
+      setsid();
+    }
+  } else {
+    setpgid(0, 0);
+    signal(SIGTTOU, SIG_IGN);
+    tcsetpgrp(STDIN_FILENO, getpid());
+    signal(SIGTTOU, SIG_DFL);
+  }
   rlimit senzacore = {0, 0};
   setrlimit(RLIMIT_CORE, &senzacore);
   if (a.ignorahup) {
@@ -50,6 +65,11 @@ using orologio = std::chrono::steady_clock;
     int fd = open(uscita.c_str(), O_WRONLY | O_TRUNC);
     dup2(fd, STDOUT_FILENO);
     close(fd);
+  }
+  if (a.tipo.empty()) {
+    unsetenv("TERM");
+  } else {
+    setenv("TERM", a.tipo.c_str(), 1);
   }
   if (!a.precarica.empty()) {
     setenv("LD_PRELOAD", a.precarica.c_str(), 1);

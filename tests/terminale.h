@@ -37,7 +37,9 @@ struct avvio {
   std::string ingresso;        // what that file holds
   bool uscitasufile = false;   // standard output to a file, not the terminal
   bool ignorahup = false;      // start with SIGHUP ignored, as nohup does
+  bool senzaterminale = false; // no controlling terminal, output to it still
   std::string precarica;       // a shared object to load into the program
+  std::string tipo = "xterm";  // $TERM; unset when empty
   int righe = 40;              // the window's size
   int colonne = 100;
 };

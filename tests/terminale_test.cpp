@@ -13,7 +13,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string cancella = "\x1b[H\x1b[2J\x1b[3J";
+// The clear: the cursor to the top left, then the window blanked; the
+// scrollback (ESC [ 3 J) is never touched.
+const std::string cancella = "\x1b[H\x1b[2J";
+const std::string cancella_cronologia = "\x1b[3J";
 
 // A text as a terminal shows it: each line feed becomes CR LF.
 std::string tty(const std::string &testo) {
@@ -59,6 +62,20 @@ void finisci(terminale &t) {
   ASSERT_TRUE(t.aspetta(cancella + tty(fine.substr(0, fine.size() - 1))));
   premi(t);
   EXPECT_EQ(t.fine(), 0);
+}
+
+// From the menu to the end, whatever the clear looks like.
+void finisci_senza_controllo(terminale &t) {
+  t.digita("f\n");
+  ASSERT_TRUE(t.aspetta("Fine del programma"));
+  premi(t);
+  EXPECT_EQ(t.fine(), 0);
+}
+
+// A screen that ends in a key wait: without the line feed the wait's end
+// writes.
+std::string fino_al_tasto(const std::string &s) {
+  return s.substr(0, s.size() - 1);
 }
 
 TEST(Terminale, OgniSchermataIniziaPulita) {
@@ -310,15 +327,67 @@ TEST(Terminale, UscitaSuFile) {
   EXPECT_EQ(t.filediuscita(), menu + fine);
 }
 
-// Piped input at a terminal: the screens clear, and nothing waits.
-TEST(Terminale, IngressoDaFile) {
+// Input from a file at a terminal: the data comes from the file, the keys
+// from the keyboard, and each wait waits for one.
+TEST(Terminale, IngressoDaFileTastiDallaTastiera) {
   avvio a;
   a.ingressodafile = true;
+  a.ingresso = "x\ni\n1\n2 -3\nf\n";
+  terminale t(a);
+  ASSERT_TRUE(t.aspetta(inizio + cancella + tty(fino_al_tasto(nonconsentito))));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(t.fine(0ms), -1) << "the pause did not wait";
+  premi(t);
+  ASSERT_TRUE(t.aspetta(invitopausa));
+  premi(t);
+  ASSERT_TRUE(t.aspetta(attesarisultato));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(t.aspettamodi(true)) << "the result did not stay on screen";
+  EXPECT_EQ(t.fine(0ms), -1);
+  premi(t);
+  ASSERT_TRUE(t.aspetta(inizio + cancella + tty(fino_al_tasto(fine))));
+  premi(t);
+  EXPECT_EQ(t.fine(), 0);
+  EXPECT_NE(
+      t.tutto().find(tty(risultato(1, 0, 0, 0, 1, 0).substr(pausa.size() + 2))),
+      std::string::npos);
+}
+
+// With no keyboard to wait at (no controlling terminal, though the output
+// goes to one), nothing waits.
+TEST(Terminale, SenzaTastieraNonAttende) {
+  avvio a;
+  a.ingressodafile = true;
+  a.senzaterminale = true;
   a.ingresso = "x\nf\n";
   terminale t(a);
   EXPECT_EQ(t.fine(), 0);
   EXPECT_TRUE(t.aspetta(inizio + cancella + tty(nonconsentito) + inizio +
                         cancella + tty(fine)));
+}
+
+// The terminal's type decides whether escape sequences are written: never
+// for "dumb", an empty or an unset TERM, and the clear never erases the
+// scrollback.
+TEST(Terminale, TipoDiTerminale) {
+  const struct {
+    const char *tipo;
+    bool sequenze;
+  } tipi[] = {{"xterm", true}, {"linux", true}, {"dumb", false}, {"", false}};
+  for (const auto &c : tipi) {
+    SCOPED_TRACE(std::string("TERM=") + c.tipo);
+    avvio a;
+    a.tipo = c.tipo;
+    terminale t(a);
+    ASSERT_TRUE(t.aspetta(tty(menu)));
+    t.digita("x\n");
+    ASSERT_TRUE(t.aspetta(invitopausa));
+    premi(t);
+    ASSERT_TRUE(t.aspetta(tty(menu)));
+    finisci_senza_controllo(t);
+    EXPECT_EQ(t.tutto().find(cancella_cronologia), std::string::npos);
+    EXPECT_EQ(t.tutto().find('\x1b') != std::string::npos, c.sequenze);
+  }
 }
 
 // A hang-up at a wait, with SIGHUP ignored as under nohup, ends the wait:

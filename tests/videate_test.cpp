@@ -11,6 +11,7 @@
 
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,9 +29,15 @@ struct passo {
 constexpr int non_zero = -2;
 
 struct caso {
+  caso(std::string n, std::vector<passo> p, int s, bool c = false,
+       std::string d = "")
+      : nome(std::move(n)), passi(std::move(p)), stato(s), ctrl_d(c),
+        dati(std::move(d)) {}
   std::string nome;
   std::vector<passo> passi;
-  int stato; // the exit status once the last step is done
+  int stato;        // the exit status once the last step is done
+  bool ctrl_d;      // Ctrl-D ends the input of a POSIX terminal only
+  std::string dati; // the standard input from a file holding this
 };
 
 // A screen that ends in a key wait: the text without the line feed that
@@ -66,6 +73,61 @@ const struct {
     {"f12", "\x1b[24~"},
 };
 
+// From the menu, one run of one pair and back to the menu: the program
+// still reads after an end of input at the keyboard.
+const std::vector<passo> nuova_corsa = {
+    {"i\r", quanti},
+    {"1\r", quanti + "1\n" + coppia1 + x},
+    {"1 1\r",
+     quanti + "1\n" + coppia1 + x + "1 1\n" + y + "\n\n" + invito_pausa},
+    {"k", schermo_risultato(1, 0, 0, 1, 0, 0)},
+    {"k", menu}};
+
+// Ctrl-D at a terminal ends the read in progress, not the program.
+std::vector<caso> casi_ctrl_d() {
+  const std::string due =
+      quanti + "2\n" + coppia1 + x + "5\n" + y + "-5\n" + coppia2 + x;
+  const std::string uno = quanti + "1\n" + coppia1 + x + "3\n" + y;
+  return {
+      {"ctrl-d al numero",
+       unisci(unisci({{"", menu},
+                      {"i\r", quanti},
+                      {"\x04", quanti + "\n\n" + invito_pausa},
+                      {"k", schermo_risultato(0, 0, 0, 0, 0, 0)},
+                      {"k", menu}},
+                     nuova_corsa),
+              chiusura),
+       0, true},
+      {"ctrl-d alla x",
+       unisci(unisci({{"", menu},
+                      {"i\r", quanti},
+                      {"2\r", quanti + "2\n" + coppia1 + x},
+                      {"5\r", quanti + "2\n" + coppia1 + x + "5\n" + y},
+                      {"-5\r", due},
+                      {"\x04", due + "\n\n" + invito_pausa},
+                      {"k", schermo_risultato(1, 0, 0, 0, 1, 0)},
+                      {"k", menu}},
+                     nuova_corsa),
+              chiusura),
+       0, true},
+      {"ctrl-d alla y",
+       unisci(unisci({{"", menu},
+                      {"i\r", quanti},
+                      {"1\r", quanti + "1\n" + coppia1 + x},
+                      {"3\r", uno},
+                      {"\x04", uno + "\n\n" + invito_pausa},
+                      {"k", schermo_risultato(1, 0, 0, 0, 0, 0)},
+                      {"k", menu}},
+                     nuova_corsa),
+              chiusura),
+       0, true},
+      {"ctrl-d al menu",
+       {{"", menu}, {"\x04", schermo_fine}, {"k", ""}},
+       0,
+       true},
+  };
+}
+
 std::vector<caso> casi() {
   std::vector<caso> c = {
       {"menu e fine", unisci({{"", menu}}, chiusura), 0},
@@ -91,6 +153,22 @@ std::vector<caso> casi() {
        {{"", menu}, {"x\r", pausa_non_consentito}, {"\x03", ""}},
        non_zero},
   };
+  // The data from a file, the keys from the keyboard: each screen that
+  // waits stays until a key is pressed.
+  caso da_file = {"dati da file",
+                  {{"", quanti + coppia1 + x + y + "\n\n" + invito_pausa},
+                   {"k", schermo_risultato(1, 0, 0, 0, 1, 0)},
+                   {"", schermo_risultato(1, 0, 0, 0, 1, 0)},
+                   {"k", schermo_fine},
+                   {"", schermo_fine},
+                   {"k", ""}},
+                  0,
+                  false,
+                  "i\n1\n2 -3\nf\n"};
+  c.push_back(da_file);
+  for (const caso &d : casi_ctrl_d()) {
+    c.push_back(d);
+  }
   for (const auto &t : tasti) {
     c.push_back({std::string("pausa con ") + t.nome,
                  unisci({{"", menu},
@@ -119,7 +197,20 @@ class Videate : public ::testing::TestWithParam<caso> {};
 
 TEST_P(Videate, OgniPasso) {
   const caso &c = GetParam();
-  terminale t;
+  if (c.ctrl_d && !nativo()) {
+    GTEST_SKIP() << "in a Windows console Ctrl-D is a key, not the end of "
+                    "the input";
+  }
+  if (!c.dati.empty() && !nativo()) {
+    GTEST_SKIP() << "wine's console takes its keys from the terminal only "
+                    "when that is its standard input, so with the data from "
+                    "a file no key would reach it (a Windows console has its "
+                    "keyboard whatever the redirection)";
+  }
+  avvio a;
+  a.ingressodafile = !c.dati.empty();
+  a.ingresso = c.dati;
+  terminale t(a);
   for (std::size_t i = 0; i < c.passi.size(); ++i) {
     const passo &p = c.passi[i];
     SCOPED_TRACE("step " + std::to_string(i + 1));
