@@ -18,6 +18,10 @@ constexpr std::string_view a_capo = "\n";
 
 void prepara_console() { prepara_sistema(); }
 
+bool chiede_aiuto(const char *parola) {
+  return aiuto_della_piattaforma(parola);
+}
+
 void pulisci() {
   svuota();
   if (int errore = pulisci_finestra(); errore != 0) {

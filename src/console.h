@@ -5,6 +5,9 @@
 // Set up the console before the first screen.
 void prepara_console();
 
+// Whether a command-line word asks for help in the platform's own way.
+bool chiede_aiuto(const char *parola);
+
 // Blank the window and put the cursor at the top left, when the output is a
 // terminal; piped output gets nothing.
 void pulisci();

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -65,6 +66,36 @@ constexpr std::string_view finale = "\n\n\t\tFine del programma\n\n\n\n";
 constexpr std::string_view firma =
     "\n\n\n\tScritto da uno studente della classe terza, dicembre 2026  "
     "\n\n\n\n";
+
+constexpr std::string_view aiuto =
+    "Uso: contasegni [OPZIONE]\n"
+    "Conta quante x e quante y, tra le coppie (x, y) di numeri reali "
+    "inserite,\n"
+    "sono maggiori, minori e uguali a zero.\n"
+    "\n"
+    "Senza opzioni mostra il menu': \"i\" e Invio per inserire i dati, "
+    "\"f\" e Invio\n"
+    "per finire. Si scrive il numero di coppie, poi la x e la y di ogni "
+    "coppia;\n"
+    "un tasto mostra il risultato e un altro torna al menu'.\n"
+    "\n"
+    "I dati possono venire anche da un file o da una pipe, nella stessa "
+    "forma:\n"
+    "la scelta, il numero di coppie, le coppie, e \"f\" alla fine. Per "
+    "esempio:\n"
+    "  printf 'i\\n2\\n2.5 -1\\n0 3\\nf\\n' | contasegni\n"
+    "\n"
+    "Opzioni:\n"
+    "  -h, --help     mostra questo aiuto ed esce\n"
+    "  -V, --version  mostra la versione e la licenza ed esce\n"
+    "\n"
+    "Per segnalare un problema, vedi il README di contasegni.\n";
+constexpr std::string_view versione =
+    "contasegni " CONTASEGNI_VERSIONE "\n"
+    "Copyright (c) 2026 gli autori di contasegni.\n"
+    "Licenza MIT (vedi il file LICENSE): software libero, senza alcuna "
+    "garanzia.\n";
+constexpr int stato_opzione_non_valida = 2;
 
 // Storage for the pairs of one run, or null when it cannot be had; the
 // records are left untouched until their values come.
@@ -201,10 +232,50 @@ void fine() {
   pausa();
 }
 
+namespace {
+
+// Show a text for an option and end, with status 0 once it is written.
+[[noreturn]] void mostra_ed_esci(std::string_view testo) {
+  scrivi(testo);
+  svuota();
+  std::exit(0);
+}
+
+// Answer the command-line options, GNU style: help or the version, and
+// for any other word a message and status 2, before anything is shown or
+// read. Without arguments nothing happens here.
+void opzioni(int argc, char **argv) {
+  bool chiesto_aiuto = false;
+  bool chiesta_versione = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view parola = argv[i];
+    if (parola == "-h" || parola == "--help" || chiede_aiuto(argv[i])) {
+      chiesto_aiuto = true;
+    } else if (parola == "-V" || parola == "--version") {
+      chiesta_versione = true;
+    } else {
+      std::fprintf(stderr,
+                   "contasegni: opzione non valida: '%s'\n"
+                   "Prova 'contasegni --help' per maggiori informazioni.\n",
+                   argv[i]);
+      std::exit(stato_opzione_non_valida);
+    }
+  }
+  if (chiesto_aiuto) {
+    mostra_ed_esci(aiuto);
+  }
+  if (chiesta_versione) {
+    mostra_ed_esci(versione);
+  }
+}
+
+} // namespace
+
 // The menu loop; the end screen is the only way out, with status 0 once
 // everything shown has been written.
-int main() {
+int main(int argc, char **argv) {
   prepara_console();
+  opzioni(argc, argv);
   for (;;) {
     menu();
     if (scelta == 'F') {

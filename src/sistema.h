@@ -8,6 +8,10 @@
 // Set up what the program needs of the system before anything else runs.
 void prepara_sistema();
 
+// Whether a command-line word is the platform's own way to ask a program
+// for help ("/?" on Windows); the GNU options are the same everywhere.
+bool aiuto_della_piattaforma(const char *parola);
+
 // Read at most massimo raw bytes of the standard input into blocco; letti
 // is 0 at end of input. Returns 0, or the system's error code.
 int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti);

@@ -227,6 +227,8 @@ void prepara_sistema() {
 #endif
 }
 
+bool aiuto_della_piattaforma(const char *) { return false; }
+
 int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti) {
   for (;;) {
     ssize_t n = read(STDIN_FILENO, blocco, massimo);

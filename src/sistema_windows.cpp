@@ -95,6 +95,10 @@ void prepara_sistema() {
   }
 }
 
+bool aiuto_della_piattaforma(const char *parola) {
+  return parola[0] == '/' && parola[1] == '?' && parola[2] == '\0';
+}
+
 int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti) {
   unsigned int quanti =
       massimo > INT_MAX ? INT_MAX : static_cast<unsigned>(massimo);

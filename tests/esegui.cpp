@@ -128,8 +128,12 @@ esecuzione esegui(const richiesta &r) {
     } else {
       setenv("LANG", r.lingua.c_str(), 1);
     }
-    char *argv[] = {comando.data(), nullptr};
-    execv(argv[0], argv);
+    std::vector<char *> argv = {comando.data()};
+    for (const std::string &a : r.argomenti) {
+      argv.push_back(const_cast<char *>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
     _exit(127);
   }
   esecuzione e;
@@ -157,7 +161,7 @@ esecuzione esegui(const richiesta &r) {
   }
   e.memoriakib = uso.ru_maxrss;
   e.uscita = finiriga(leggifile(uscita));
-  e.errori = leggifile(errori);
+  e.errori = finiriga(leggifile(errori));
   unlink(ingresso.c_str());
   unlink(uscita.c_str());
   unlink(errori.c_str());

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <sys/resource.h>
+#include <vector>
 
 // What becomes of the program's standard output.
 enum class destinazione { catturata, piena, chiusa };
@@ -13,7 +14,7 @@ enum class provenienza { file, cartella, chiusa };
 
 struct esecuzione {
   std::string uscita; // standard output, with "\r\n" read as "\n"
-  std::string errori; // standard error
+  std::string errori; // standard error, with "\r\n" read as "\n"
   int stato = -1;     // exit status, or -1 if it did not exit
   int segnale = 0;    // the signal that ended it, if one did
   bool scaduto = false;
@@ -22,7 +23,8 @@ struct esecuzione {
 
 struct richiesta {
   std::string ingresso;
-  provenienza da = provenienza::file; // the file holds ingresso
+  std::vector<std::string> argomenti = {}; // the command line after the name
+  provenienza da = provenienza::file;      // the file holds ingresso
   destinazione uscita = destinazione::catturata;
   rlim_t limitememoria = RLIM_INFINITY; // address space, in bytes
   int secondi = 60;

@@ -17,6 +17,8 @@ std::vector<std::size_t> scrittoprimadileggere;
 
 void prepara_sistema() {}
 
+bool aiuto_della_piattaforma(const char *) { return false; }
+
 int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti) {
   scrittoprimadileggere.push_back(fintauscita.size());
   if (fintoerrorelettura != 0) {

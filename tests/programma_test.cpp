@@ -225,6 +225,114 @@ TEST(Scrittura, ErroriRiportati) {
   }
 }
 
+// The command-line options: help and the version on the standard output,
+// anything else a message on the standard error and status 2; never a
+// screen, never a read.
+const std::string aiuto =
+    "Uso: contasegni [OPZIONE]\n"
+    "Conta quante x e quante y, tra le coppie (x, y) di numeri reali "
+    "inserite,\n"
+    "sono maggiori, minori e uguali a zero.\n"
+    "\n"
+    "Senza opzioni mostra il menu': \"i\" e Invio per inserire i dati, "
+    "\"f\" e Invio\n"
+    "per finire. Si scrive il numero di coppie, poi la x e la y di ogni "
+    "coppia;\n"
+    "un tasto mostra il risultato e un altro torna al menu'.\n"
+    "\n"
+    "I dati possono venire anche da un file o da una pipe, nella stessa "
+    "forma:\n"
+    "la scelta, il numero di coppie, le coppie, e \"f\" alla fine. Per "
+    "esempio:\n"
+    "  printf 'i\\n2\\n2.5 -1\\n0 3\\nf\\n' | contasegni\n"
+    "\n"
+    "Opzioni:\n"
+    "  -h, --help     mostra questo aiuto ed esce\n"
+    "  -V, --version  mostra la versione e la licenza ed esce\n"
+    "\n"
+    "Per segnalare un problema, vedi il README di contasegni.\n";
+const std::string versione =
+    "contasegni " CONTASEGNI_VERSIONE "\n"
+    "Copyright (c) 2026 gli autori di contasegni.\n"
+    "Licenza MIT (vedi il file LICENSE): software libero, senza alcuna "
+    "garanzia.\n";
+
+std::string non_valida(const std::string &parola) {
+  return "contasegni: opzione non valida: '" + parola +
+         "'\nProva 'contasegni --help' per maggiori informazioni.\n";
+}
+
+enum class dove { ovunque, solo_windows, non_windows };
+
+struct caso_opzioni {
+  const char *nome;
+  std::vector<std::string> argomenti;
+  std::string uscita;
+  std::string errori;
+  int stato;
+  dove piattaforma;
+};
+
+TEST(Opzioni, UscitaErroriEStato) {
+  const caso_opzioni casi[] = {
+      {"--help", {"--help"}, aiuto, "", 0, dove::ovunque},
+      {"-h", {"-h"}, aiuto, "", 0, dove::ovunque},
+      {"--version", {"--version"}, versione, "", 0, dove::ovunque},
+      {"-V", {"-V"}, versione, "", 0, dove::ovunque},
+      {"version e help", {"-V", "-h"}, aiuto, "", 0, dove::ovunque},
+      {"opzione ignota",
+       {"--bogus"},
+       "",
+       non_valida("--bogus"),
+       2,
+       dove::ovunque},
+      {"opzione corta ignota", {"-x"}, "", non_valida("-x"), 2, dove::ovunque},
+      {"parola in piu'",
+       {"dati.txt"},
+       "",
+       non_valida("dati.txt"),
+       2,
+       dove::ovunque},
+      {"aiuto e parola",
+       {"--help", "altro"},
+       "",
+       non_valida("altro"),
+       2,
+       dove::ovunque},
+      {"/? su windows", {"/?"}, aiuto, "", 0, dove::solo_windows},
+      {"/? altrove", {"/?"}, "", non_valida("/?"), 2, dove::non_windows},
+  };
+  for (const caso_opzioni &c : casi) {
+    if ((c.piattaforma == dove::solo_windows && nativo()) ||
+        (c.piattaforma == dove::non_windows && !nativo())) {
+      continue;
+    }
+    SCOPED_TRACE(c.nome);
+    richiesta r{"i\n1\n1 1\nf\n"};
+    r.argomenti = c.argomenti;
+    esecuzione e = esegui(r);
+    EXPECT_FALSE(e.scaduto);
+    EXPECT_EQ(e.uscita, c.uscita);
+    EXPECT_EQ(e.errori, c.errori);
+    EXPECT_EQ(e.stato, c.stato);
+  }
+}
+
+// Help and the version that cannot be written are a failure, as any lost
+// write.
+TEST(Opzioni, ScritturaFallita) {
+  for (const char *opzione : {"--help", "--version"}) {
+    SCOPED_TRACE(opzione);
+    richiesta r;
+    r.argomenti = {opzione};
+    r.uscita = destinazione::piena;
+    esecuzione e = esegui(r);
+    EXPECT_EQ(e.stato, 1);
+    EXPECT_EQ(e.errori.rfind("contasegni: errore di scrittura: ", 0), 0u)
+        << e.errori;
+  }
+}
+
 // A failed read is no end of input: what was queued goes out, the reason
 // is reported and the status is 1.
 TEST(Lettura, ErroriRiportati) {

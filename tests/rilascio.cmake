@@ -1,0 +1,154 @@
+cmake_minimum_required(VERSION 3.16)
+# What a user installs: run with -DPROVA=installa|pacchetti|deb|zip|manuale,
+# -DCOSTRUZIONE=<build folder> -DCARTELLA=<scratch folder> -DVERSIONE=...
+# -DCPACK=<cpack>. A check whose tool is missing prints "SALTATO:" and why.
+file(REMOVE_RECURSE ${CARTELLA})
+file(MAKE_DIRECTORY ${CARTELLA})
+file(WRITE ${CARTELLA}/esempio.txt
+     "i\n4\n2.5\n-1\n0\n3\n-0.0\n4\n7\n0\nF\n")
+set(risultato_esempio
+    "\tSono state inserite  - 2 -  X positive\n\n"
+    "\tSono state inserite  - 0 -  X negative\n\n"
+    "\tSono state inserite  - 2 -  X uguali a zero\n\n\n"
+    "\tSono state inserite  - 2 -  Y positive\n\n"
+    "\tSono state inserite  - 1 -  Y negative\n\n"
+    "\tSono state inserite  - 1 -  Y uguali a zero\n\n\n\n")
+string(CONCAT risultato_esempio ${risultato_esempio})
+
+# Stop the check with a message.
+macro(errore testo)
+  message(FATAL_ERROR "${testo}")
+endmacro()
+
+# Run a command; its output in uscita, failing unless it exits 0.
+function(esegui)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE esito
+    OUTPUT_VARIABLE testo ERROR_VARIABLE testo)
+  if(NOT esito EQUAL 0)
+    errore("${ARGN} failed (${esito}):\n${testo}")
+  endif()
+  set(uscita "${testo}" PARENT_SCOPE)
+endfunction()
+
+# The program at the given path, on the worked example with piped input.
+function(prova_programma programma)
+  execute_process(COMMAND ${programma} INPUT_FILE ${CARTELLA}/esempio.txt
+    RESULT_VARIABLE esito OUTPUT_VARIABLE testo)
+  string(FIND "${testo}" "${risultato_esempio}" dove)
+  if(NOT esito EQUAL 0 OR dove EQUAL -1)
+    errore("${programma} on the worked example (${esito}):\n${testo}")
+  endif()
+  esegui(${programma} --version)
+  if(NOT uscita MATCHES "^contasegni ${VERSIONE}\n")
+    errore("${programma} --version says:\n${uscita}")
+  endif()
+endfunction()
+
+# Every name in the list appears in the text.
+function(contiene testo)
+  foreach(nome ${ARGN})
+    string(FIND "${testo}" "${nome}" dove)
+    if(dove EQUAL -1)
+      errore("${nome} is missing from:\n${testo}")
+    endif()
+  endforeach()
+endfunction()
+
+if(PROVA STREQUAL "installa")
+  esegui(${CMAKE_COMMAND} --install ${COSTRUZIONE} --prefix ${CARTELLA}/p)
+  foreach(file bin/contasegni share/man/man1/contasegni.1
+               share/doc/contasegni/README.md share/doc/contasegni/LICENSE)
+    if(NOT EXISTS ${CARTELLA}/p/${file})
+      errore("the install has no ${file}")
+    endif()
+  endforeach()
+  prova_programma(${CARTELLA}/p/bin/contasegni)
+
+elseif(PROVA STREQUAL "pacchetti")
+  esegui(${CPACK} -G TGZ --config ${COSTRUZIONE}/CPackConfig.cmake
+         -B ${CARTELLA})
+  set(nome contasegni-${VERSIONE}-Linux)
+  esegui(${CMAKE_COMMAND} -E tar tf ${CARTELLA}/${nome}.tar.gz)
+  contiene("${uscita}" ${nome}/bin/contasegni
+    ${nome}/share/man/man1/contasegni.1
+    ${nome}/share/doc/contasegni/README.md ${nome}/share/doc/contasegni/LICENSE)
+
+elseif(PROVA STREQUAL "deb")
+  find_program(DPKG_DEB dpkg-deb)
+  find_program(DPKG dpkg)
+  if(NOT DPKG_DEB OR NOT DPKG)
+    message("SALTATO: dpkg-deb is not installed")
+    return()
+  endif()
+  esegui(${CPACK} -G DEB --config ${COSTRUZIONE}/CPackConfig.cmake
+         -B ${CARTELLA})
+  esegui(${DPKG} --print-architecture)
+  string(STRIP "${uscita}" architettura)
+  set(deb ${CARTELLA}/contasegni_${VERSIONE}_${architettura}.deb)
+  esegui(${DPKG_DEB} -f ${deb})
+  contiene("${uscita}" "Package: contasegni\n" "Version: ${VERSIONE}\n"
+    "Section: utils\n" "Maintainer: gli autori di contasegni <"
+    "Depends: libc6 (>= " "Description: conta le x e le y")
+  esegui(${DPKG_DEB} -c ${deb})
+  contiene("${uscita}" " ./usr/bin/contasegni\n"
+    " ./usr/share/man/man1/contasegni.1.gz\n"
+    " ./usr/share/doc/contasegni/README.md\n"
+    " ./usr/share/doc/contasegni/LICENSE\n"
+    " ./usr/share/doc/contasegni/copyright\n"
+    " ./usr/share/doc/contasegni/changelog.gz\n")
+  esegui(${DPKG_DEB} -x ${deb} ${CARTELLA}/x)
+  prova_programma(${CARTELLA}/x/usr/bin/contasegni)
+  find_program(LINTIAN lintian)
+  if(NOT LINTIAN)
+    message("SALTATO: lintian is not installed; the package was checked "
+            "without it")
+    return()
+  endif()
+  esegui(${LINTIAN} --fail-on error,warning ${deb})
+  message("${uscita}")
+
+elseif(PROVA STREQUAL "zip")
+  foreach(bit 32 64)
+    set(nome contasegni-${VERSIONE}-win${bit})
+    esegui(${CPACK} -G ZIP --config ${COSTRUZIONE${bit}}/CPackConfig.cmake
+           -B ${CARTELLA})
+    esegui(${CMAKE_COMMAND} -E tar tf ${CARTELLA}/${nome}.zip)
+    string(REGEX MATCHALL "[^\n]*[^/\n]\n" voci "${uscita}")
+    list(LENGTH voci quante)
+    contiene("${uscita}" ${nome}/bin/contasegni.exe
+      ${nome}/share/doc/contasegni/README.md
+      ${nome}/share/doc/contasegni/LICENSE.txt)
+    if(NOT quante EQUAL 3)
+      errore("${nome}.zip holds ${quante} files, not 3:\n${uscita}")
+    endif()
+    file(MAKE_DIRECTORY ${CARTELLA}/x${bit})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${CARTELLA}/${nome}.zip
+      WORKING_DIRECTORY ${CARTELLA}/x${bit})
+    foreach(documento README.md LICENSE.txt)
+      # as bytes: every line feed (0a) must come after a carriage return
+      file(READ ${CARTELLA}/x${bit}/${nome}/share/doc/contasegni/${documento}
+           testo HEX)
+      string(REGEX REPLACE "(..)" "\\1 " byte "${testo}")
+      string(REGEX MATCHALL "0a " lf "${byte}")
+      string(REGEX MATCHALL "0d 0a " crlf "${byte}")
+      list(LENGTH lf quanti_lf)
+      list(LENGTH crlf quanti_crlf)
+      if(quanti_lf EQUAL 0 OR NOT quanti_lf EQUAL quanti_crlf)
+        errore("${documento} in ${nome}.zip has no Windows line ends")
+      endif()
+    endforeach()
+  endforeach()
+
+elseif(PROVA STREQUAL "manuale")
+  find_program(GROFF groff)
+  if(NOT GROFF)
+    message("SALTATO: groff is not installed")
+    return()
+  endif()
+  execute_process(COMMAND ${GROFF} -man -ww -z ${COSTRUZIONE}/contasegni.1
+    RESULT_VARIABLE esito OUTPUT_VARIABLE testo ERROR_VARIABLE testo)
+  if(NOT esito EQUAL 0 OR NOT testo STREQUAL "")
+    errore("groff -man -ww -z warns (${esito}):\n${testo}")
+  endif()
+endif()
+file(REMOVE_RECURSE ${CARTELLA})
