@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <locale.h>
 #include <string>
@@ -171,56 +172,71 @@ TEST(Memoria, NumeroEnormeSenzaDati) {
 #endif
 }
 
-// Storage that cannot be had gets a notice and a new count, not a crash.
+// Storage that cannot be had gets a notice and a new count, not a crash:
+// the native program under an address-space limit, and the 32-bit one,
+// whose address space cannot hold 300000000 records.
 TEST(Memoria, NonDisponibile) {
+  const struct {
+    bool applicabile;
+    const char *perche_no;
+    std::string numero;
+    rlim_t limite;
+  } casi[] = {{nativo(), "the address-space limit is for the native program",
+               "100000000", 256u << 20},
+              {trentadue_bit(),
+               "only a 32-bit program's address space is too small",
+               "300000000", RLIM_INFINITY}};
+  for (const auto &c : casi) {
+    SCOPED_TRACE(c.numero);
 #ifdef CONTASEGNI_SANITIZZATO
-  GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+    if (c.limite != RLIM_INFINITY) {
+      continue; // the sanitizers reserve more address space than the limit
+    }
 #endif
-  if (!nativo()) {
-    GTEST_SKIP() << "the address-space limit is for the native program";
+    if (!c.applicabile) {
+      std::printf("not run: %s\n", c.perche_no);
+      continue;
+    }
+    richiesta r{"i\n" + c.numero + "\n1\n-4 4\nf\n"};
+    r.limitememoria = c.limite;
+    esecuzione e = esegui(r);
+    EXPECT_EQ(e.uscita, menu + quanti + "\n\tmemoria insufficiente per " +
+                            c.numero + " dati\n\n" + invitoquanti + coppia1 +
+                            x + y + risultato(0, 1, 0, 1, 0, 0) + menu + fine);
+    EXPECT_EQ(e.stato, 0);
   }
-  richiesta r{"i\n100000000\n1\n-4 4\nf\n"};
-  r.limitememoria = 256u << 20;
-  esecuzione e = esegui(r);
-  EXPECT_EQ(e.uscita, menu + quanti +
-                          "\n\tmemoria insufficiente per 100000000 dati\n\n" +
-                          invitoquanti + coppia1 + x + y +
-                          risultato(0, 1, 0, 1, 0, 0) + menu + fine);
-  EXPECT_EQ(e.stato, 0);
 }
 
-// The 32-bit program cannot hold 300000000 records in its address space: a
-// notice and a new count, not a crash.
-TEST(Memoria, OltreLoSpazioA32Bit) {
-  if (!trentadue_bit()) {
-    GTEST_SKIP() << "only a 32-bit program's address space is too small";
-  }
-  esecuzione e = esegui({"i\n300000000\n1\n-4 4\nf\n"});
-  EXPECT_EQ(e.uscita, menu + quanti +
-                          "\n\tmemoria insufficiente per 300000000 dati\n\n" +
-                          invitoquanti + coppia1 + x + y +
-                          risultato(0, 1, 0, 1, 0, 0) + menu + fine);
-  EXPECT_EQ(e.stato, 0);
-}
-
-// A lost write is reported and never ends with status 0.
-TEST(Scrittura, ErroriRiportati) {
+// A failed read or write is reported and never ends with status 0; a
+// failed read first writes out what was queued.
+TEST(Sistema, ErroriRiportati) {
   struct {
-    destinazione d;
+    provenienza da;
+    destinazione a;
+    const char *messaggio;
     const char *motivo;
-  } casi[] = {{destinazione::piena, "No space left on device"},
-              {destinazione::chiusa, "Bad file descriptor"}};
+  } casi[] = {{provenienza::file, destinazione::piena,
+               "contasegni: errore di scrittura: ", "No space left on device"},
+              {provenienza::file, destinazione::chiusa,
+               "contasegni: errore di scrittura: ", "Bad file descriptor"},
+              {provenienza::cartella, destinazione::catturata,
+               "contasegni: errore di lettura: ", "Is a directory"},
+              {provenienza::chiusa, destinazione::catturata,
+               "contasegni: errore di lettura: ", "Bad file descriptor"}};
   for (auto c : casi) {
+    SCOPED_TRACE(std::string(c.messaggio) + c.motivo);
     richiesta r{"i\n3\n1 2\n3 4\n5 6\nf\n"};
-    r.uscita = c.d;
+    r.da = c.da;
+    r.uscita = c.a;
     esecuzione e = esegui(r);
     EXPECT_FALSE(e.scaduto);
     EXPECT_EQ(e.stato, 1);
-    EXPECT_EQ(e.errori.rfind("contasegni: errore di scrittura: ", 0), 0u)
-        << e.errori;
+    EXPECT_EQ(e.errori.rfind(c.messaggio, 0), 0u) << e.errori;
     if (nativo()) {
-      EXPECT_EQ(e.errori, std::string("contasegni: errore di scrittura: ") +
-                              c.motivo + "\n");
+      EXPECT_EQ(e.errori, std::string(c.messaggio) + c.motivo + "\n");
+      if (c.a == destinazione::catturata) {
+        EXPECT_EQ(e.uscita, menu);
+      }
     }
   }
 }
@@ -330,30 +346,6 @@ TEST(Opzioni, ScritturaFallita) {
     EXPECT_EQ(e.stato, 1);
     EXPECT_EQ(e.errori.rfind("contasegni: errore di scrittura: ", 0), 0u)
         << e.errori;
-  }
-}
-
-// A failed read is no end of input: what was queued goes out, the reason
-// is reported and the status is 1.
-TEST(Lettura, ErroriRiportati) {
-  struct {
-    provenienza da;
-    const char *motivo;
-  } casi[] = {{provenienza::cartella, "Is a directory"},
-              {provenienza::chiusa, "Bad file descriptor"}};
-  for (auto c : casi) {
-    richiesta r;
-    r.da = c.da;
-    esecuzione e = esegui(r);
-    EXPECT_FALSE(e.scaduto);
-    EXPECT_EQ(e.stato, 1);
-    EXPECT_EQ(e.errori.rfind("contasegni: errore di lettura: ", 0), 0u)
-        << e.errori;
-    if (nativo()) {
-      EXPECT_EQ(e.uscita, menu);
-      EXPECT_EQ(e.errori, std::string("contasegni: errore di lettura: ") +
-                              c.motivo + "\n");
-    }
   }
 }
 

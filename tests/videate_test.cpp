@@ -83,44 +83,33 @@ const std::vector<passo> nuova_corsa = {
     {"k", schermo_risultato(1, 0, 0, 1, 0, 0)},
     {"k", menu}};
 
-// Ctrl-D at a terminal ends the read in progress, not the program.
+// Ctrl-D at a terminal, typed after these steps of a run that showed this
+// screen, ends the read in progress, not the program: the result of what
+// was read, then a new run.
+caso ctrl_d(const char *nome, const std::vector<passo> &passi,
+            const std::string &schermo, const std::string &risultato) {
+  std::vector<passo> tutti = {{"", menu}, {"i\r", quanti}};
+  tutti = unisci(tutti, passi);
+  tutti = unisci(tutti, {{"\x04", schermo + "\n\n" + invito_pausa},
+                         {"k", risultato},
+                         {"k", menu}});
+  return {nome, unisci(unisci(tutti, nuova_corsa), chiusura), 0, true};
+}
+
 std::vector<caso> casi_ctrl_d() {
-  const std::string due =
-      quanti + "2\n" + coppia1 + x + "5\n" + y + "-5\n" + coppia2 + x;
-  const std::string uno = quanti + "1\n" + coppia1 + x + "3\n" + y;
+  const std::string una = quanti + "2\n" + coppia1 + x + "5\n" + y;
+  const std::string due = una + "-5\n" + coppia2 + x;
+  const std::string mezza = quanti + "1\n" + coppia1 + x + "3\n" + y;
   return {
-      {"ctrl-d al numero",
-       unisci(unisci({{"", menu},
-                      {"i\r", quanti},
-                      {"\x04", quanti + "\n\n" + invito_pausa},
-                      {"k", schermo_risultato(0, 0, 0, 0, 0, 0)},
-                      {"k", menu}},
-                     nuova_corsa),
-              chiusura),
-       0, true},
-      {"ctrl-d alla x",
-       unisci(unisci({{"", menu},
-                      {"i\r", quanti},
-                      {"2\r", quanti + "2\n" + coppia1 + x},
-                      {"5\r", quanti + "2\n" + coppia1 + x + "5\n" + y},
-                      {"-5\r", due},
-                      {"\x04", due + "\n\n" + invito_pausa},
-                      {"k", schermo_risultato(1, 0, 0, 0, 1, 0)},
-                      {"k", menu}},
-                     nuova_corsa),
-              chiusura),
-       0, true},
-      {"ctrl-d alla y",
-       unisci(unisci({{"", menu},
-                      {"i\r", quanti},
-                      {"1\r", quanti + "1\n" + coppia1 + x},
-                      {"3\r", uno},
-                      {"\x04", uno + "\n\n" + invito_pausa},
-                      {"k", schermo_risultato(1, 0, 0, 0, 0, 0)},
-                      {"k", menu}},
-                     nuova_corsa),
-              chiusura),
-       0, true},
+      ctrl_d("ctrl-d al numero", {}, quanti,
+             schermo_risultato(0, 0, 0, 0, 0, 0)),
+      ctrl_d(
+          "ctrl-d alla x",
+          {{"2\r", quanti + "2\n" + coppia1 + x}, {"5\r", una}, {"-5\r", due}},
+          due, schermo_risultato(1, 0, 0, 0, 1, 0)),
+      ctrl_d("ctrl-d alla y",
+             {{"1\r", quanti + "1\n" + coppia1 + x}, {"3\r", mezza}}, mezza,
+             schermo_risultato(1, 0, 0, 0, 0, 0)),
       {"ctrl-d al menu",
        {{"", menu}, {"\x04", schermo_fine}, {"k", ""}},
        0,
