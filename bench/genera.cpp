@@ -11,7 +11,7 @@
 namespace {
 
 // One number in one of the forms people write.
-std::string numeromisto(std::mt19937 &caso) {
+std::string numero_misto(std::mt19937 &caso) {
   std::uniform_int_distribution<int> forma(0, 9);
   std::uniform_int_distribution<int> intero(-99999, 99999);
   std::uniform_int_distribution<int> cifre(0, 999999);
@@ -52,7 +52,7 @@ std::string numeromisto(std::mt19937 &caso) {
 }
 
 // One short number: a small integer with an optional sign.
-std::string numerocorto(std::mt19937 &caso) {
+std::string numero_corto(std::mt19937 &caso) {
   std::uniform_int_distribution<int> valore(-9, 9);
   return std::to_string(valore(caso));
 }
@@ -71,8 +71,8 @@ int main(int argc, char **argv) {
   std::string riga;
   std::printf("i\n%ld\n", coppie);
   for (long i = 0; i < coppie; ++i) {
-    riga = misti ? numeromisto(caso) + " " + numeromisto(caso)
-                 : numerocorto(caso) + " " + numerocorto(caso);
+    riga = misti ? numero_misto(caso) + " " + numero_misto(caso)
+                 : numero_corto(caso) + " " + numero_corto(caso);
     riga += '\n';
     if (std::fwrite(riga.data(), 1, riga.size(), stdout) != riga.size()) {
       return 1;

@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 // A temporary file holding the given bytes; its name.
-std::string filetemporaneo(const std::string &contenuto) {
+std::string file_temporaneo(const std::string &contenuto) {
   char nome[] = "/tmp/contasegni-provaXXXXXX";
   int fd = mkstemp(nome);
   if (fd < 0) {
@@ -37,7 +37,7 @@ std::string filetemporaneo(const std::string &contenuto) {
   return nome;
 }
 
-std::string leggifile(const std::string &nome) {
+std::string leggi_file(const std::string &nome) {
   std::ifstream f(nome, std::ios::binary);
   std::stringstream s;
   s << f.rdbuf();
@@ -47,7 +47,7 @@ std::string leggifile(const std::string &nome) {
 namespace {
 
 // Read "\r\n" as "\n", so one expected text serves every platform.
-std::string finiriga(std::string s) {
+std::string fini_riga(std::string s) {
   std::string r;
   r.reserve(s.size());
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -93,9 +93,9 @@ const auto *const registrato = ::testing::AddGlobalTestEnvironment(new salto);
 } // namespace
 
 esecuzione esegui(const richiesta &r) {
-  std::string ingresso = filetemporaneo(r.ingresso);
-  std::string uscita = filetemporaneo("");
-  std::string errori = filetemporaneo("");
+  std::string ingresso = file_temporaneo(r.ingresso);
+  std::string uscita = file_temporaneo("");
+  std::string errori = file_temporaneo("");
   std::string comando = programma();
   pid_t figlio = fork();
   if (figlio == 0) {
@@ -116,8 +116,8 @@ esecuzione esegui(const richiesta &r) {
     if (r.da == provenienza::chiusa) {
       close(0);
     }
-    if (r.limitememoria != RLIM_INFINITY) {
-      rlimit l = {r.limitememoria, r.limitememoria};
+    if (r.limite_memoria != RLIM_INFINITY) {
+      rlimit l = {r.limite_memoria, r.limite_memoria};
       setrlimit(RLIMIT_AS, &l);
     }
     unsetenv("LC_ALL");
@@ -159,9 +159,9 @@ esecuzione esegui(const richiesta &r) {
   } else if (WIFSIGNALED(stato)) {
     e.segnale = WTERMSIG(stato);
   }
-  e.memoriakib = uso.ru_maxrss;
-  e.uscita = finiriga(leggifile(uscita));
-  e.errori = finiriga(leggifile(errori));
+  e.memoria_kib = uso.ru_maxrss;
+  e.uscita = fini_riga(leggi_file(uscita));
+  e.errori = fini_riga(leggi_file(errori));
   unlink(ingresso.c_str());
   unlink(uscita.c_str());
   unlink(errori.c_str());

@@ -18,7 +18,7 @@ struct esecuzione {
   int stato = -1;     // exit status, or -1 if it did not exit
   int segnale = 0;    // the signal that ended it, if one did
   bool scaduto = false;
-  long memoriakib = 0; // peak resident memory
+  long memoria_kib = 0; // peak resident memory
 };
 
 struct richiesta {
@@ -26,7 +26,7 @@ struct richiesta {
   std::vector<std::string> argomenti = {}; // the command line after the name
   provenienza da = provenienza::file;      // the file holds ingresso
   destinazione uscita = destinazione::catturata;
-  rlim_t limitememoria = RLIM_INFINITY; // address space, in bytes
+  rlim_t limite_memoria = RLIM_INFINITY; // address space, in bytes
   int secondi = 60;
   std::string lingua = ""; // $LANG; empty: the C locale for everything
 };
@@ -45,7 +45,7 @@ bool trentadue_bit();
 esecuzione esegui(const richiesta &r);
 
 // A temporary file holding the given bytes; its name.
-std::string filetemporaneo(const std::string &contenuto);
+std::string file_temporaneo(const std::string &contenuto);
 
 // The whole content of a file.
-std::string leggifile(const std::string &nome);
+std::string leggi_file(const std::string &nome);

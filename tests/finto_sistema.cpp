@@ -7,35 +7,35 @@
 #include <algorithm>
 #include <cstring>
 
-std::string fintoingresso;
-std::size_t fintopezzo = 1 << 20;
-std::string fintauscita;
-int fintoerrore = 0;
-int fintoerrorelettura = 0;
-std::size_t fintescritture = 0;
-std::vector<std::size_t> scrittoprimadileggere;
+std::string finto_ingresso;
+std::size_t finto_pezzo = 1 << 20;
+std::string finta_uscita;
+int finto_errore = 0;
+int finto_errore_lettura = 0;
+std::size_t finte_scritture = 0;
+std::vector<std::size_t> scritto_prima_di_leggere;
 
 void prepara_sistema() {}
 
 bool aiuto_della_piattaforma(const char *) { return false; }
 
 int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti) {
-  scrittoprimadileggere.push_back(fintauscita.size());
-  if (fintoerrorelettura != 0) {
-    return fintoerrorelettura;
+  scritto_prima_di_leggere.push_back(finta_uscita.size());
+  if (finto_errore_lettura != 0) {
+    return finto_errore_lettura;
   }
-  letti = std::min({massimo, fintopezzo, fintoingresso.size()});
-  std::memcpy(blocco, fintoingresso.data(), letti);
-  fintoingresso.erase(0, letti);
+  letti = std::min({massimo, finto_pezzo, finto_ingresso.size()});
+  std::memcpy(blocco, finto_ingresso.data(), letti);
+  finto_ingresso.erase(0, letti);
   return 0;
 }
 
 int scrivi_uscita(const char *blocco, std::size_t lunghezza) {
-  ++fintescritture;
-  if (fintoerrore != 0) {
-    return fintoerrore;
+  ++finte_scritture;
+  if (finto_errore != 0) {
+    return finto_errore;
   }
-  fintauscita.append(blocco, lunghezza);
+  finta_uscita.append(blocco, lunghezza);
   return 0;
 }
 

@@ -7,15 +7,15 @@
 #include <vector>
 
 // Bytes still to be served to the reads.
-extern std::string fintoingresso;
+extern std::string finto_ingresso;
 // Largest block one read may take; small blocks split numbers across reads.
-extern std::size_t fintopezzo;
+extern std::size_t finto_pezzo;
 // Everything written so far.
-extern std::string fintauscita;
+extern std::string finta_uscita;
 // Error code every write returns from now on; 0 for none.
-extern int fintoerrore;
+extern int finto_errore;
 // Error code every read returns from now on; 0 for none.
-extern int fintoerrorelettura;
+extern int finto_errore_lettura;
 // How many writes were made, and how much had been written at each read.
-extern std::size_t fintescritture;
-extern std::vector<std::size_t> scrittoprimadileggere;
+extern std::size_t finte_scritture;
+extern std::vector<std::size_t> scritto_prima_di_leggere;

@@ -44,7 +44,7 @@ bool operator==(const lettura &a, const lettura &b) {
 
 // The same token through std::istream. An overflowing float sets failbit but
 // stores the largest float of its sign, which the program keeps.
-template <typename T> lettura comeistream(const std::string &token) {
+template <typename T> lettura come_istream(const std::string &token) {
   std::istringstream in(token + "\n");
   T v{};
   in >> v;
@@ -61,8 +61,8 @@ template <typename T> lettura comeistream(const std::string &token) {
 }
 
 // The token on a line of its own through the program's reads.
-template <typename T> lettura comeprogramma(const std::string &token) {
-  fintoingresso += token + "\n";
+template <typename T> lettura come_programma(const std::string &token) {
+  finto_ingresso += token + "\n";
   T v{};
   esito e;
   if constexpr (std::is_same_v<T, float>) {
@@ -77,11 +77,11 @@ template <typename T> lettura comeprogramma(const std::string &token) {
 class Letture : public ::testing::Test {
 protected:
   void SetUp() override {
-    fintoingresso.clear();
-    fintopezzo = 1 << 20;
+    finto_ingresso.clear();
+    finto_pezzo = 1 << 20;
   }
   void TearDown() override {
-    EXPECT_EQ(fintoingresso, "") << "input left over";
+    EXPECT_EQ(finto_ingresso, "") << "input left over";
   }
 };
 
@@ -144,7 +144,7 @@ TEST_F(Letture, NumeriScomodiComeIstream) {
       ",5",
       "x"};
   for (const char *f : forme) {
-    EXPECT_EQ(comeprogramma<float>(f), comeistream<float>(f))
+    EXPECT_EQ(come_programma<float>(f), come_istream<float>(f))
         << "token '" << f << "'";
   }
 }
@@ -169,7 +169,7 @@ TEST_F(Letture, InteriScomodiComeIstream) {
                          ".5",
                          "  \t 8"};
   for (const char *f : forme) {
-    EXPECT_EQ(comeprogramma<int>(f), comeistream<int>(f))
+    EXPECT_EQ(come_programma<int>(f), come_istream<int>(f))
         << "token '" << f << "'";
   }
 }
@@ -190,13 +190,13 @@ TEST_F(Letture, CifreSenzaFine) {
       "0.00000000000000000000000000000000000000000070064923216240861318877974"
       "4852554608724312484264373779296875" +
           std::string(2000, '0')};
-  fintopezzo = 4096;
+  finto_pezzo = 4096;
   for (const std::string &f : lunghi) {
-    EXPECT_EQ(comeprogramma<float>(f), comeistream<float>(f))
+    EXPECT_EQ(come_programma<float>(f), come_istream<float>(f))
         << "token of " << f.size() << " bytes";
   }
-  EXPECT_EQ(comeprogramma<int>(std::string(1000000, '9')),
-            comeistream<int>(std::string(1000000, '9')));
+  EXPECT_EQ(come_programma<int>(std::string(1000000, '9')),
+            come_istream<int>(std::string(1000000, '9')));
 }
 
 // Generated tokens of every shape, served in blocks of random size so that
@@ -244,8 +244,8 @@ TEST_F(Letture, DifferenzialeConIstream) {
     }
   }
   for (const std::string &t : token) {
-    fintopezzo = static_cast<std::size_t>(tra(1, 64));
-    ASSERT_EQ(comeprogramma<float>(t), comeistream<float>(t))
+    finto_pezzo = static_cast<std::size_t>(tra(1, 64));
+    ASSERT_EQ(come_programma<float>(t), come_istream<float>(t))
         << "token '" << t << "'";
   }
   for (int i = 0; i < 20000; ++i) {
@@ -254,8 +254,8 @@ TEST_F(Letture, DifferenzialeConIstream) {
     if (t.empty()) {
       continue;
     }
-    fintopezzo = static_cast<std::size_t>(tra(1, 16));
-    ASSERT_EQ(comeprogramma<int>(t), comeistream<int>(t))
+    finto_pezzo = static_cast<std::size_t>(tra(1, 16));
+    ASSERT_EQ(come_programma<int>(t), come_istream<int>(t))
         << "token '" << t << "'";
   }
 }
@@ -277,7 +277,7 @@ TEST_F(Letture, UnCarattere) {
       {"\r\n\n7", '7', 0},
   };
   for (const caso &c : casi) {
-    fintoingresso += std::string(c.riga) + "\n";
+    finto_ingresso += std::string(c.riga) + "\n";
     char letta = 0;
     EXPECT_EQ(leggi_carattere(letta), esito::letto) << c.riga;
     EXPECT_EQ(letta, c.atteso) << c.riga;
@@ -291,7 +291,7 @@ TEST(FineIngresso, NessunValore) {
   for (const char *i : ingressi) {
     EXPECT_EXIT(
         {
-          fintoingresso = i;
+          finto_ingresso = i;
           char c;
           int n;
           float f;
@@ -323,8 +323,8 @@ TEST(Utf16, BlocchiPiccoli) {
   for (std::size_t pezzo : {1, 2, 3, 5}) {
     EXPECT_EXIT(
         {
-          fintoingresso = le;
-          fintopezzo = pezzo;
+          finto_ingresso = le;
+          finto_pezzo = pezzo;
           float f = 0;
           char c = 0;
           int n = 0;
@@ -345,10 +345,10 @@ class Scritture : public ::testing::Test {
 protected:
   void SetUp() override {
     svuota();
-    fintauscita.clear();
-    fintoingresso.clear();
-    fintescritture = 0;
-    scrittoprimadileggere.clear();
+    finta_uscita.clear();
+    finto_ingresso.clear();
+    finte_scritture = 0;
+    scritto_prima_di_leggere.clear();
   }
 };
 
@@ -363,7 +363,7 @@ TEST_F(Scritture, InteriInDecimale) {
   scrivi("|");
   scrivi(LLONG_MIN);
   svuota();
-  EXPECT_EQ(fintauscita, "0|-1|-2147483648|2147483647|-9223372036854775808");
+  EXPECT_EQ(finta_uscita, "0|-1|-2147483648|2147483647|-9223372036854775808");
 }
 
 TEST_F(Scritture, TestiLunghiInteri) {
@@ -373,34 +373,34 @@ TEST_F(Scritture, TestiLunghiInteri) {
   scrivi(lungo);
   scrivi(">");
   svuota();
-  EXPECT_EQ(fintauscita, "<" + lungo + ">");
+  EXPECT_EQ(finta_uscita, "<" + lungo + ">");
 }
 
 // Prompts go out before a read that must ask for more input, and not one
 // by one while the input is already at hand.
 TEST_F(Scritture, SvuotaSoloPrimaDiAttendere) {
-  fintoingresso = "1\n2\n3\n";
+  finto_ingresso = "1\n2\n3\n";
   int n;
   scrivi("primo invito ");
   ASSERT_EQ(leggi_intero(n), esito::letto);
-  ASSERT_EQ(scrittoprimadileggere.size(), 1u);
-  EXPECT_EQ(scrittoprimadileggere[0], std::string("primo invito ").size());
-  std::size_t scritture = fintescritture;
+  ASSERT_EQ(scritto_prima_di_leggere.size(), 1u);
+  EXPECT_EQ(scritto_prima_di_leggere[0], std::string("primo invito ").size());
+  std::size_t scritture = finte_scritture;
   scrivi("secondo ");
   ASSERT_EQ(leggi_intero(n), esito::letto);
   scrivi("terzo ");
   ASSERT_EQ(leggi_intero(n), esito::letto);
   EXPECT_EQ(n, 3);
-  EXPECT_EQ(fintescritture, scritture);
+  EXPECT_EQ(finte_scritture, scritture);
   EXPECT_EQ(scarta_riga(), 0u);
   svuota();
-  EXPECT_EQ(fintauscita, "primo invito secondo terzo ");
+  EXPECT_EQ(finta_uscita, "primo invito secondo terzo ");
 }
 
 TEST_F(Scritture, ErroreDiScritturaEsceConStato1) {
   EXPECT_EXIT(
       {
-        fintoerrore = ENOSPC;
+        finto_errore = ENOSPC;
         scrivi("testo");
         svuota();
         std::exit(0);
@@ -415,11 +415,11 @@ TEST_F(Scritture, ErroreDiScritturaEsceConStato1) {
 TEST_F(Scritture, ErroreDiLetturaEsceConStato1) {
   EXPECT_EXIT(
       {
-        fintoerrorelettura = EISDIR;
+        finto_errore_lettura = EISDIR;
         scrivi("invito ");
         int n;
         leggi_intero(n);
-        std::exit(fintauscita == "invito " ? 0 : 2);
+        std::exit(finta_uscita == "invito " ? 0 : 2);
       },
       ::testing::ExitedWithCode(1),
       "^contasegni: errore di lettura: " + std::string(std::strerror(EISDIR)) +

@@ -63,7 +63,7 @@ const caso casi[] = {
          fine,
      0},
     {"virgola", "i\n1\n3,5\n4\nf\n",
-     menu + quanti + coppia1 + x + y + nonnumero + y +
+     menu + quanti + coppia1 + x + y + non_numero + y +
          risultato(1, 0, 0, 1, 0, 0) + menu + fine,
      0},
     {"fine riga windows", "i\r\n2\r\n-1\r\n2\r\n0\r\n-3\r\nf\r\n",
@@ -71,19 +71,19 @@ const caso casi[] = {
          risultato(0, 1, 1, 1, 1, 0) + menu + fine,
      0},
     {"numero non intero", "i\ndue\n1\n5 5\nf\n",
-     menu + quanti + nonintero + invitoquanti + coppia1 + x + y +
+     menu + quanti + non_intero + invito_quanti + coppia1 + x + y +
          risultato(1, 0, 0, 1, 0, 0) + menu + fine,
      0},
     {"numero oltre 32 bit", "i\n2147483648 7\n1\n5 5\nf\n",
-     menu + quanti + nonintero + invitoquanti + coppia1 + x + y +
+     menu + quanti + non_intero + invito_quanti + coppia1 + x + y +
          risultato(1, 0, 0, 1, 0, 0) + menu + fine,
      0},
     {"x non valida", "i\n1\nabc def\n-2\n-3\nf\n",
-     menu + quanti + coppia1 + x + nonnumero + x + y +
+     menu + quanti + coppia1 + x + non_numero + x + y +
          risultato(0, 1, 0, 0, 1, 0) + menu + fine,
      0},
     {"y non valida, x resta", "i\n1\n-2\nzero\n1e\n0\nf\n",
-     menu + quanti + coppia1 + x + y + nonnumero + y + nonnumero + y +
+     menu + quanti + coppia1 + x + y + non_numero + y + non_numero + y +
          risultato(0, 1, 0, 0, 0, 1) + menu + fine,
      0},
     {"oltre la precisione singola", "i\n2\n1e39 -1e39\n1e-50 -1e-50\nf\n",
@@ -93,17 +93,18 @@ const caso casi[] = {
     {"forme dei numeri", "i\n3\n+.5 5.\n-.25e+1 007\n0x10\n9\nf\n",
      // 0x10 is 0 followed by "x10", which is no number for y
      menu + quanti + coppia1 + x + y + coppia2 + x + y + coppia3 + x + y +
-         nonnumero + y + risultato(1, 1, 1, 3, 0, 0) + menu + fine,
+         non_numero + y + risultato(1, 1, 1, 3, 0, 0) + menu + fine,
      0},
-    {"carattere a 8 bit", "\xe8\nf\n", menu + nonconsentito + menu + fine, 0},
-    {"carattere utf-8", "\xc3\xa8\nf\n", menu + nonconsentito + menu + fine, 0},
+    {"carattere a 8 bit", "\xe8\nf\n", menu + non_consentito + menu + fine, 0},
+    {"carattere utf-8", "\xc3\xa8\nf\n", menu + non_consentito + menu + fine,
+     0},
     {"cifra e punteggiatura", "7\n?\nf\n",
-     menu + nonconsentito + menu + nonconsentito + menu + fine, 0},
-    {"x f su una riga", "x f\n", menu + nonconsentito + menu + fine, 0},
+     menu + non_consentito + menu + non_consentito + menu + fine, 0},
+    {"x f su una riga", "x f\n", menu + non_consentito + menu + fine, 0},
     {"fine ingresso al numero", "i\n",
      menu + quanti + risultato(0, 0, 0, 0, 0, 0) + menu + fine, 0},
     {"fine ingresso dopo numero non valido", "i\nmolti",
-     menu + quanti + nonintero + invitoquanti + risultato(0, 0, 0, 0, 0, 0) +
+     menu + quanti + non_intero + invito_quanti + risultato(0, 0, 0, 0, 0, 0) +
          menu + fine,
      0},
     {"fine ingresso tra le coppie", "i\n3\n1 -2\n5\n",
@@ -117,14 +118,14 @@ const caso casi[] = {
      // D800 with no pair is a character that is no number
      utf16("i\n1\n", true) + std::string("\x00\xd8", 2) +
          utf16("\n-2 3\nf\n", true, true),
-     menu + quanti + coppia1 + x + nonnumero + x + y +
+     menu + quanti + coppia1 + x + non_numero + x + y +
          risultato(0, 1, 0, 1, 0, 0) + menu + fine,
      0},
     {"utf-16 byte finale dispari", utf16("i\n1\n-2 3\n", false) + "A",
      menu + quanti + coppia1 + x + y + risultato(0, 1, 0, 1, 0, 0) + menu +
-         nonconsentito + menu + fine,
+         non_consentito + menu + fine,
      0},
-    {"inizio simile a un bom", "\xfe\nf\n", menu + nonconsentito + menu + fine,
+    {"inizio simile a un bom", "\xfe\nf\n", menu + non_consentito + menu + fine,
      0},
     {"seconda corsa riparte da zero", "i\n1\n1 1\ni\n1\n-1 -1\nf\n",
      menu + quanti + coppia1 + x + y + risultato(1, 0, 0, 1, 0, 0) + menu +
@@ -167,7 +168,7 @@ TEST(Memoria, NumeroEnormeSenzaDati) {
   EXPECT_EQ(e.stato, 0);
 #ifndef CONTASEGNI_SANITIZZATO // the sanitizers shadow every byte reserved
   if (nativo()) {
-    EXPECT_LT(e.memoriakib, 64 * 1024);
+    EXPECT_LT(e.memoria_kib, 64 * 1024);
   }
 #endif
 }
@@ -198,10 +199,10 @@ TEST(Memoria, NonDisponibile) {
       continue;
     }
     richiesta r{"i\n" + c.numero + "\n1\n-4 4\nf\n"};
-    r.limitememoria = c.limite;
+    r.limite_memoria = c.limite;
     esecuzione e = esegui(r);
     EXPECT_EQ(e.uscita, menu + quanti + "\n\tmemoria insufficiente per " +
-                            c.numero + " dati\n\n" + invitoquanti + coppia1 +
+                            c.numero + " dati\n\n" + invito_quanti + coppia1 +
                             x + y + risultato(0, 1, 0, 1, 0, 0) + menu + fine);
     EXPECT_EQ(e.stato, 0);
   }

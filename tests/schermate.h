@@ -15,7 +15,7 @@ const std::string menu =
     "\n\n\tdigita la lettera corrispondente ad una delle voci, e premi "
     "invio...";
 const std::string pausa = "Premere un tasto per continuare . . . \n";
-const std::string nonconsentito =
+const std::string non_consentito =
     "\n\n\n\t\tIl valore inserito non e' consentito!!!\n\n\n " + pausa;
 const std::string fine = "\n\n\t\tFine del programma\n\n\n\n"
                          "\n\n\n\tScritto da uno studente della classe terza, "
@@ -24,13 +24,13 @@ const std::string fine = "\n\n\t\tFine del programma\n\n\n\n"
 const std::string quanti =
     "\n\n\tInserisci il numero di dati che vuoi inserire \n\n"
     "\togni dato e' formato da due valori (x , y) : ";
-const std::string invitoquanti =
+const std::string invito_quanti =
     "\togni dato e' formato da due valori (x , y) : ";
 const std::string x = "inserisci il valore di x : ";
 const std::string y = "inserisci il valore di y : ";
-const std::string nonintero =
+const std::string non_intero =
     "\n\tvalore non valido: scrivi un numero intero\n\n";
-const std::string nonnumero =
+const std::string non_numero =
     "\n\tvalore non valido: scrivi un numero, con il punto per i decimali\n\n";
 const std::string coppia1 = "\n\n variabile strutturale numero 1\n\n";
 const std::string coppia2 = "\n\n variabile strutturale numero 2\n\n";

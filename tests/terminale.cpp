@@ -30,9 +30,9 @@ using orologio = std::chrono::steady_clock;
 
 // In the new process group's child: take the terminal's foreground, set up
 // the standard streams and start the program.
-[[noreturn]] void avviaprogramma(const avvio &a, const std::string &ingresso,
-                                 const std::string &uscita) {
-  if (a.senzaterminale) {
+[[noreturn]] void avvia_programma(const avvio &a, const std::string &ingresso,
+                                  const std::string &uscita) {
+  if (a.senza_terminale) {
     // A session of its own, with no controlling terminal; a process group
     // leader cannot start one, so a child of it does, and this one passes
     // its status on.
@@ -51,17 +51,17 @@ using orologio = std::chrono::steady_clock;
     tcsetpgrp(STDIN_FILENO, getpid());
     signal(SIGTTOU, SIG_DFL);
   }
-  rlimit senzacore = {0, 0};
-  setrlimit(RLIMIT_CORE, &senzacore);
-  if (a.ignorahup) {
+  rlimit senza_core = {0, 0};
+  setrlimit(RLIMIT_CORE, &senza_core);
+  if (a.ignora_hup) {
     signal(SIGHUP, SIG_IGN);
   }
-  if (a.ingressodafile) {
+  if (a.ingresso_da_file) {
     int fd = open(ingresso.c_str(), O_RDONLY);
     dup2(fd, STDIN_FILENO);
     close(fd);
   }
-  if (a.uscitasufile) {
+  if (a.uscita_su_file) {
     int fd = open(uscita.c_str(), O_WRONLY | O_TRUNC);
     dup2(fd, STDOUT_FILENO);
     close(fd);
@@ -211,11 +211,11 @@ videata rendi(const std::string &testo, int righe, int colonne) {
 }
 
 terminale::terminale(const avvio &a) {
-  if (a.ingressodafile) {
-    nomeingresso = filetemporaneo(a.ingresso);
+  if (a.ingresso_da_file) {
+    nome_ingresso = file_temporaneo(a.ingresso);
   }
-  if (a.uscitasufile) {
-    nomeuscita = filetemporaneo("");
+  if (a.uscita_su_file) {
+    nome_uscita = file_temporaneo("");
   }
   int tubo[2];
   if (pipe(tubo) != 0) {
@@ -235,7 +235,7 @@ terminale::terminale(const avvio &a) {
     if (figlio == 0) {
       close(tubo[1]);
       signal(SIGHUP, SIG_DFL);
-      avviaprogramma(a, nomeingresso, nomeuscita);
+      avvia_programma(a, nome_ingresso, nome_uscita);
     }
     setpgid(figlio, figlio);
     if (write(tubo[1], &figlio, sizeof figlio) != sizeof figlio) {
@@ -268,11 +268,11 @@ terminale::~terminale() {
   if (schiavo >= 0) {
     close(schiavo);
   }
-  if (!nomeingresso.empty()) {
-    unlink(nomeingresso.c_str());
+  if (!nome_ingresso.empty()) {
+    unlink(nome_ingresso.c_str());
   }
-  if (!nomeuscita.empty()) {
-    unlink(nomeuscita.c_str());
+  if (!nome_uscita.empty()) {
+    unlink(nome_uscita.c_str());
   }
   vterm_free(emulatore);
 }
@@ -345,12 +345,12 @@ terminale::aspetta_videata(const videata &attesa,
   }
 }
 
-bool terminale::aspettamodi(bool inattesa, std::chrono::milliseconds entro) {
+bool terminale::aspetta_modi(bool in_attesa, std::chrono::milliseconds entro) {
   auto scadenza = orologio::now() + entro;
   for (;;) {
     termios t = modi();
     bool attesa = (t.c_lflag & (ICANON | ECHO)) == 0;
-    if (attesa == inattesa) {
+    if (attesa == in_attesa) {
       return true;
     }
     if (orologio::now() > scadenza) {
@@ -368,7 +368,7 @@ std::string terminale::schermo() {
 
 void terminale::segna() { marca = visto.size(); }
 
-void terminale::leggiper(std::chrono::milliseconds quanto) {
+void terminale::leggi_per(std::chrono::milliseconds quanto) {
   auto scadenza = orologio::now() + quanto;
   while (orologio::now() < scadenza) {
     leggi(10);
@@ -392,12 +392,12 @@ std::string terminale::stato() const {
              : riga.substr(chiusa + 2);
 }
 
-char terminale::statoprocesso() const {
+char terminale::stato_processo() const {
   std::string campi = stato();
   return campi.empty() ? '?' : campi[0];
 }
 
-long terminale::tempocpu() const {
+long terminale::tempo_cpu() const {
   std::istringstream campi(stato());
   std::string campo;
   long utente = 0;
@@ -439,4 +439,6 @@ void terminale::chiudi() {
   principale = -1;
 }
 
-std::string terminale::filediuscita() const { return leggifile(nomeuscita); }
+std::string terminale::file_di_uscita() const {
+  return leggi_file(nome_uscita);
+}

@@ -33,14 +33,14 @@ std::ostream &operator<<(std::ostream &o, const videata &v);
 videata rendi(const std::string &testo, int righe = 40, int colonne = 100);
 
 struct avvio {
-  bool ingressodafile = false; // standard input from a file, not the terminal
-  std::string ingresso;        // what that file holds
-  bool uscitasufile = false;   // standard output to a file, not the terminal
-  bool ignorahup = false;      // start with SIGHUP ignored, as nohup does
-  bool senzaterminale = false; // no controlling terminal, output to it still
-  std::string precarica;       // a shared object to load into the program
-  std::string tipo = "xterm";  // $TERM; unset when empty
-  int righe = 40;              // the window's size
+  bool ingresso_da_file = false; // standard input from a file, not the terminal
+  std::string ingresso;          // what that file holds
+  bool uscita_su_file = false;   // standard output to a file, not the terminal
+  bool ignora_hup = false;       // start with SIGHUP ignored, as nohup does
+  bool senza_terminale = false;  // no controlling terminal, output to it still
+  std::string precarica;         // a shared object to load into the program
+  std::string tipo = "xterm";    // $TERM; unset when empty
+  int righe = 40;                // the window's size
   int colonne = 100;
 };
 
@@ -69,8 +69,8 @@ public:
                   std::chrono::milliseconds entro = std::chrono::seconds(15));
 
   // Wait until the terminal is (or is not) in the key wait's modes.
-  bool aspettamodi(bool inattesa,
-                   std::chrono::milliseconds entro = std::chrono::seconds(10));
+  bool aspetta_modi(bool in_attesa,
+                    std::chrono::milliseconds entro = std::chrono::seconds(10));
 
   // Take everything shown so far, and start a new mark after it.
   std::string schermo();
@@ -82,16 +82,16 @@ public:
   void segna();
 
   // Read what is shown during the given time.
-  void leggiper(std::chrono::milliseconds quanto);
+  void leggi_per(std::chrono::milliseconds quanto);
 
   termios modi() const;
 
   // The program's process, and its state letter from /proc (R, S, T, ...).
   pid_t processo() const { return programma; }
-  char statoprocesso() const;
+  char stato_processo() const;
 
   // CPU time the program has used, in clock ticks.
-  long tempocpu() const;
+  long tempo_cpu() const;
 
   // Wait for the program to end: its exit status, or 128 + the signal that
   // ended it; -1 if it does not end in time.
@@ -101,7 +101,7 @@ public:
   void chiudi();
 
   // What the program wrote to its output file, when it wrote to one.
-  std::string filediuscita() const;
+  std::string file_di_uscita() const;
 
 private:
   bool leggi(int ms);
@@ -114,6 +114,6 @@ private:
   std::string visto;
   std::size_t marca = 0;
   VTerm *emulatore = nullptr; // renders everything shown
-  std::string nomeuscita;
-  std::string nomeingresso;
+  std::string nome_uscita;
+  std::string nome_ingresso;
 };

@@ -28,32 +28,32 @@ std::string tty(const std::string &testo) {
 }
 
 const std::string inizio = cancella + tty(menu);
-const std::string invitopausa = "Premere un tasto per continuare . . . ";
-const std::string attesarisultato =
+const std::string invito_pausa = "Premere un tasto per continuare . . . ";
+const std::string attesa_risultato =
     "\tpremi invio per tornare al menu' principale....";
 
 // Press a key once the program is waiting for one.
 void premi(terminale &t, const std::string &tasto = "k") {
-  ASSERT_TRUE(t.aspettamodi(true)) << "no key wait";
+  ASSERT_TRUE(t.aspetta_modi(true)) << "no key wait";
   t.digita(tasto);
 }
 
 // From the start to the pause of the invalid-choice screen.
-void allapausa(terminale &t) {
+void alla_pausa(terminale &t) {
   ASSERT_TRUE(t.aspetta(inizio));
   t.digita("?\n");
-  ASSERT_TRUE(t.aspetta(invitopausa));
+  ASSERT_TRUE(t.aspetta(invito_pausa));
 }
 
 // From the start to the result screen's wait, with no pairs.
-void finoalrisultato(terminale &t) {
+void fino_al_risultato(terminale &t) {
   ASSERT_TRUE(t.aspetta(inizio));
   t.digita("i\n");
-  ASSERT_TRUE(t.aspetta(tty(invitoquanti)));
+  ASSERT_TRUE(t.aspetta(tty(invito_quanti)));
   t.digita("0\n");
-  ASSERT_TRUE(t.aspetta(invitopausa));
+  ASSERT_TRUE(t.aspetta(invito_pausa));
   premi(t);
-  ASSERT_TRUE(t.aspetta(attesarisultato));
+  ASSERT_TRUE(t.aspetta(attesa_risultato));
 }
 
 // From the menu to the end of the program.
@@ -84,7 +84,7 @@ TEST(Terminale, OgniSchermataIniziaPulita) {
   t.digita("z\n");
   ASSERT_TRUE(
       t.aspetta("z\r\n" + cancella +
-                tty(nonconsentito.substr(0, nonconsentito.size() - 1))));
+                tty(non_consentito.substr(0, non_consentito.size() - 1))));
   premi(t);
   ASSERT_TRUE(t.aspetta("\r\n" + inizio));
   t.digita("i\n");
@@ -92,10 +92,10 @@ TEST(Terminale, OgniSchermataIniziaPulita) {
   t.digita("1\n");
   ASSERT_TRUE(t.aspetta(tty(coppia1 + x)));
   t.digita("2 -3\n");
-  ASSERT_TRUE(t.aspetta(invitopausa));
+  ASSERT_TRUE(t.aspetta(invito_pausa));
   premi(t);
   ASSERT_TRUE(t.aspetta("\r\n" + cancella + "\r\n\r\n\tRisultato : "));
-  ASSERT_TRUE(t.aspetta(attesarisultato));
+  ASSERT_TRUE(t.aspetta(attesa_risultato));
   premi(t);
   ASSERT_TRUE(t.aspetta(inizio));
   finisci(t);
@@ -104,12 +104,12 @@ TEST(Terminale, OgniSchermataIniziaPulita) {
 // A pause returns after one key, with no Enter, and does not echo it.
 TEST(Terminale, PausaUnTastoSenzaInvioNeEco) {
   terminale t;
-  ASSERT_NO_FATAL_FAILURE(allapausa(t));
+  ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
   t.segna();
   premi(t, "q");
   ASSERT_TRUE(t.aspetta("\r\n" + inizio));
   t.segna();
-  t.leggiper(100ms);
+  t.leggi_per(100ms);
   EXPECT_EQ(t.schermo(), "");
   termios m = t.modi();
   EXPECT_TRUE(m.c_lflag & ECHO);
@@ -136,8 +136,8 @@ TEST(Terminale, UnTastoQualunqueAlRisultato) {
   for (const auto &k : tasti) {
     SCOPED_TRACE(k.nome);
     terminale t;
-    finoalrisultato(t);
-    ASSERT_TRUE(t.aspettamodi(true));
+    fino_al_risultato(t);
+    ASSERT_TRUE(t.aspetta_modi(true));
     t.digita(k.byte);
     ASSERT_TRUE(t.aspetta(inizio, 2s)) << "the key did not end the wait";
     finisci(t);
@@ -151,7 +151,7 @@ TEST(Terminale, TastoDigitatoInAnticipo) {
   terminale t;
   ASSERT_TRUE(t.aspetta(inizio));
   t.digita("?\nk");
-  ASSERT_TRUE(t.aspetta(invitopausa));
+  ASSERT_TRUE(t.aspetta(invito_pausa));
   ASSERT_TRUE(t.aspetta("\r\n" + inizio, 2s));
   finisci(t);
 }
@@ -161,7 +161,7 @@ TEST(Terminale, AccentoAlMenuUnaSolaSchermata) {
   terminale t;
   ASSERT_TRUE(t.aspetta(inizio));
   t.digita("\xc3\xa8\n");
-  ASSERT_TRUE(t.aspetta(invitopausa));
+  ASSERT_TRUE(t.aspetta(invito_pausa));
   premi(t);
   ASSERT_TRUE(t.aspetta(inizio));
   finisci(t);
@@ -178,7 +178,7 @@ TEST(Terminale, XeFsuUnaRiga) {
   ASSERT_TRUE(t.aspetta(inizio));
   t.digita("x f\n");
   ASSERT_TRUE(t.aspetta("non e' consentito!!!"));
-  ASSERT_TRUE(t.aspetta(invitopausa));
+  ASSERT_TRUE(t.aspetta(invito_pausa));
   premi(t);
   ASSERT_TRUE(t.aspetta(inizio));
   ASSERT_TRUE(t.aspetta(cancella + "\r\n\r\n\t\tFine del programma"));
@@ -191,10 +191,10 @@ TEST(Terminale, InvioDaSoloNonRidisegna) {
   terminale t;
   ASSERT_TRUE(t.aspetta(inizio));
   t.digita("\n");
-  t.leggiper(300ms);
+  t.leggi_per(300ms);
   EXPECT_EQ(t.schermo(), "\r\n");
   t.digita("  \n");
-  t.leggiper(300ms);
+  t.leggi_per(300ms);
   EXPECT_EQ(t.schermo(), "  \r\n");
   finisci(t);
 }
@@ -203,14 +203,14 @@ TEST(Terminale, EsempioAllaTastiera) {
   terminale t;
   ASSERT_TRUE(t.aspetta(inizio));
   t.digita("i\n");
-  ASSERT_TRUE(t.aspetta(tty(invitoquanti)));
+  ASSERT_TRUE(t.aspetta(tty(invito_quanti)));
   t.digita("4\n");
   const char *valori[] = {"2.5", "-1", "0", "3", "-0.0", "4", "7", "0"};
   for (int i = 0; i < 8; ++i) {
     ASSERT_TRUE(t.aspetta(i % 2 == 0 ? x : y));
     t.digita(std::string(valori[i]) + "\n");
   }
-  ASSERT_TRUE(t.aspetta(invitopausa));
+  ASSERT_TRUE(t.aspetta(invito_pausa));
   premi(t);
   ASSERT_TRUE(
       t.aspetta(tty(risultato(2, 0, 2, 2, 1, 1).substr(2 + pausa.size()))));
@@ -230,17 +230,17 @@ TEST(Terminale, SegnaliInAttesaRimettonoIModi) {
                  {"ctrl-\\", SIGQUIT, "\x1c"},
                  {"SIGTERM", SIGTERM, nullptr},
                  {"SIGHUP", SIGHUP, nullptr}};
-  for (bool alrisultato : {false, true}) {
+  for (bool al_risultato : {false, true}) {
     for (const auto &s : segnali) {
       SCOPED_TRACE(std::string(s.nome) +
-                   (alrisultato ? " at the result" : " at a pause"));
+                   (al_risultato ? " at the result" : " at a pause"));
       terminale t;
-      if (alrisultato) {
-        finoalrisultato(t);
+      if (al_risultato) {
+        fino_al_risultato(t);
       } else {
-        ASSERT_NO_FATAL_FAILURE(allapausa(t));
+        ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
       }
-      ASSERT_TRUE(t.aspettamodi(true));
+      ASSERT_TRUE(t.aspetta_modi(true));
       if (s.tasto != nullptr) {
         t.digita(s.tasto);
       } else {
@@ -258,14 +258,14 @@ TEST(Terminale, SegnaliInAttesaRimettonoIModi) {
 // again after SIGCONT, and the wait goes on.
 TEST(Terminale, CtrlZEPoiRiprende) {
   terminale t;
-  ASSERT_NO_FATAL_FAILURE(allapausa(t));
-  ASSERT_TRUE(t.aspettamodi(true));
+  ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
+  ASSERT_TRUE(t.aspetta_modi(true));
   t.digita("\x1a");
-  ASSERT_TRUE(t.aspettamodi(false));
-  for (int i = 0; i < 200 && t.statoprocesso() != 'T'; ++i) {
+  ASSERT_TRUE(t.aspetta_modi(false));
+  for (int i = 0; i < 200 && t.stato_processo() != 'T'; ++i) {
     std::this_thread::sleep_for(10ms);
   }
-  ASSERT_EQ(t.statoprocesso(), 'T');
+  ASSERT_EQ(t.stato_processo(), 'T');
   termios m = t.modi();
   EXPECT_TRUE(m.c_lflag & ECHO);
   EXPECT_TRUE(m.c_lflag & ICANON);
@@ -284,12 +284,12 @@ TEST(Terminale, CtrlZAllaFineDellAttesa) {
   avvio a;
   a.precarica = SOSPENDI_AL_RIPRISTINO;
   terminale t(a);
-  ASSERT_NO_FATAL_FAILURE(allapausa(t));
+  ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
   premi(t);
-  for (int i = 0; i < 200 && t.statoprocesso() != 'T'; ++i) {
+  for (int i = 0; i < 200 && t.stato_processo() != 'T'; ++i) {
     std::this_thread::sleep_for(10ms);
   }
-  ASSERT_EQ(t.statoprocesso(), 'T');
+  ASSERT_EQ(t.stato_processo(), 'T');
   kill(t.processo(), SIGCONT);
   ASSERT_TRUE(t.aspetta("\r\n" + inizio));
   std::this_thread::sleep_for(100ms);
@@ -302,11 +302,11 @@ TEST(Terminale, CtrlZAllaFineDellAttesa) {
 // A wait takes no CPU.
 TEST(Terminale, AttesaSenzaConsumo) {
   terminale t;
-  finoalrisultato(t);
-  ASSERT_TRUE(t.aspettamodi(true));
-  long prima = t.tempocpu();
+  fino_al_risultato(t);
+  ASSERT_TRUE(t.aspetta_modi(true));
+  long prima = t.tempo_cpu();
   std::this_thread::sleep_for(1s);
-  EXPECT_LE(t.tempocpu() - prima, 2) << "clock ticks in one second of waiting";
+  EXPECT_LE(t.tempo_cpu() - prima, 2) << "clock ticks in one second of waiting";
   premi(t);
   ASSERT_TRUE(t.aspetta(inizio));
   finisci(t);
@@ -316,33 +316,34 @@ TEST(Terminale, AttesaSenzaConsumo) {
 // the keyboard.
 TEST(Terminale, UscitaSuFile) {
   avvio a;
-  a.uscitasufile = true;
+  a.uscita_su_file = true;
   terminale t(a);
   t.digita("f\n");
-  ASSERT_TRUE(t.aspettamodi(true));
+  ASSERT_TRUE(t.aspetta_modi(true));
   std::this_thread::sleep_for(200ms);
   EXPECT_EQ(t.fine(0ms), -1) << "it did not wait for the key";
   premi(t);
   EXPECT_EQ(t.fine(), 0);
-  EXPECT_EQ(t.filediuscita(), menu + fine);
+  EXPECT_EQ(t.file_di_uscita(), menu + fine);
 }
 
 // Input from a file at a terminal: the data comes from the file, the keys
 // from the keyboard, and each wait waits for one.
 TEST(Terminale, IngressoDaFileTastiDallaTastiera) {
   avvio a;
-  a.ingressodafile = true;
+  a.ingresso_da_file = true;
   a.ingresso = "x\ni\n1\n2 -3\nf\n";
   terminale t(a);
-  ASSERT_TRUE(t.aspetta(inizio + cancella + tty(fino_al_tasto(nonconsentito))));
+  ASSERT_TRUE(
+      t.aspetta(inizio + cancella + tty(fino_al_tasto(non_consentito))));
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(t.fine(0ms), -1) << "the pause did not wait";
   premi(t);
-  ASSERT_TRUE(t.aspetta(invitopausa));
+  ASSERT_TRUE(t.aspetta(invito_pausa));
   premi(t);
-  ASSERT_TRUE(t.aspetta(attesarisultato));
+  ASSERT_TRUE(t.aspetta(attesa_risultato));
   std::this_thread::sleep_for(300ms);
-  ASSERT_TRUE(t.aspettamodi(true)) << "the result did not stay on screen";
+  ASSERT_TRUE(t.aspetta_modi(true)) << "the result did not stay on screen";
   EXPECT_EQ(t.fine(0ms), -1);
   premi(t);
   ASSERT_TRUE(t.aspetta(inizio + cancella + tty(fino_al_tasto(fine))));
@@ -357,12 +358,12 @@ TEST(Terminale, IngressoDaFileTastiDallaTastiera) {
 // goes to one), nothing waits.
 TEST(Terminale, SenzaTastieraNonAttende) {
   avvio a;
-  a.ingressodafile = true;
-  a.senzaterminale = true;
+  a.ingresso_da_file = true;
+  a.senza_terminale = true;
   a.ingresso = "x\nf\n";
   terminale t(a);
   EXPECT_EQ(t.fine(), 0);
-  EXPECT_TRUE(t.aspetta(inizio + cancella + tty(nonconsentito) + inizio +
+  EXPECT_TRUE(t.aspetta(inizio + cancella + tty(non_consentito) + inizio +
                         cancella + tty(fine)));
 }
 
@@ -381,7 +382,7 @@ TEST(Terminale, TipoDiTerminale) {
     terminale t(a);
     ASSERT_TRUE(t.aspetta(tty(menu)));
     t.digita("x\n");
-    ASSERT_TRUE(t.aspetta(invitopausa));
+    ASSERT_TRUE(t.aspetta(invito_pausa));
     premi(t);
     ASSERT_TRUE(t.aspetta(tty(menu)));
     finisci_senza_controllo(t);
@@ -394,10 +395,10 @@ TEST(Terminale, TipoDiTerminale) {
 // the program ends at once, and says its output was lost.
 TEST(Terminale, RiagganciaInAttesa) {
   avvio a;
-  a.ignorahup = true;
+  a.ignora_hup = true;
   terminale t(a);
-  ASSERT_NO_FATAL_FAILURE(allapausa(t));
-  ASSERT_TRUE(t.aspettamodi(true));
+  ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
+  ASSERT_TRUE(t.aspetta_modi(true));
   t.chiudi();
   EXPECT_EQ(t.fine(5s), 1);
 }

@@ -46,7 +46,7 @@ std::string fino_al_tasto(const std::string &s) {
   return s.substr(0, s.size() - 1);
 }
 
-const std::string pausa_non_consentito = fino_al_tasto(nonconsentito);
+const std::string pausa_non_consentito = fino_al_tasto(non_consentito);
 const std::string schermo_fine = fino_al_tasto(fine);
 const std::string invito_pausa = fino_al_tasto(pausa);
 
@@ -125,12 +125,12 @@ std::vector<caso> casi() {
            {{"", menu},
             {"i\r", quanti},
             {"2\r", quanti + "2\n" + coppia1 + x},
-            {"abc\r", quanti + "2\n" + coppia1 + x + "abc\n" + nonnumero + x},
-            {"1\r", quanti + "2\n" + coppia1 + x + "abc\n" + nonnumero + x +
+            {"abc\r", quanti + "2\n" + coppia1 + x + "abc\n" + non_numero + x},
+            {"1\r", quanti + "2\n" + coppia1 + x + "abc\n" + non_numero + x +
                         "1\n" + y},
-            {"-1\r", quanti + "2\n" + coppia1 + x + "abc\n" + nonnumero + x +
+            {"-1\r", quanti + "2\n" + coppia1 + x + "abc\n" + non_numero + x +
                          "1\n" + y + "-1\n" + coppia2 + x},
-            {"0 0\r", quanti + "2\n" + coppia1 + x + "abc\n" + nonnumero + x +
+            {"0 0\r", quanti + "2\n" + coppia1 + x + "abc\n" + non_numero + x +
                           "1\n" + y + "-1\n" + coppia2 + x + "0 0\n" + y +
                           "\n\n" + invito_pausa},
             {"k", schermo_risultato(1, 0, 1, 0, 1, 1)},
@@ -197,7 +197,7 @@ TEST_P(Videate, OgniPasso) {
                     "keyboard whatever the redirection)";
   }
   avvio a;
-  a.ingressodafile = !c.dati.empty();
+  a.ingresso_da_file = !c.dati.empty();
   a.ingresso = c.dati;
   terminale t(a);
   for (std::size_t i = 0; i < c.passi.size(); ++i) {
@@ -209,7 +209,7 @@ TEST_P(Videate, OgniPasso) {
     }
     if (!nativo() && !p.tasti.empty()) {
       // wine's console reads the keys once it has the terminal in raw mode
-      ASSERT_TRUE(t.aspettamodi(true));
+      ASSERT_TRUE(t.aspetta_modi(true));
     }
     t.digita(p.tasti);
     if (!p.schermo.empty()) {
