@@ -354,6 +354,31 @@ TEST(Terminale, IngressoDaFileTastiDallaTastiera) {
       std::string::npos);
 }
 
+// With the data from a file the keyboard is still put back on every way
+// out: Ctrl-Z stops with the user's modes and the wait goes on after
+// SIGCONT, Ctrl-C ends by the signal with the modes back.
+TEST(Terminale, IngressoDaFileModiRimessi) {
+  avvio a;
+  a.ingresso_da_file = true;
+  a.ingresso = "x\nf\n";
+  terminale t(a);
+  ASSERT_TRUE(t.aspetta(invito_pausa));
+  ASSERT_TRUE(t.aspetta_modi(true));
+  t.digita("\x1a");
+  ASSERT_TRUE(t.aspetta_modi(false));
+  for (int i = 0; i < 200 && t.stato_processo() != 'T'; ++i) {
+    std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_EQ(t.stato_processo(), 'T');
+  kill(t.processo(), SIGCONT);
+  ASSERT_TRUE(t.aspetta_modi(true));
+  t.digita("\x03");
+  EXPECT_EQ(t.fine(), 128 + SIGINT);
+  termios m = t.modi();
+  EXPECT_TRUE(m.c_lflag & ECHO);
+  EXPECT_TRUE(m.c_lflag & ICANON);
+}
+
 // With no keyboard to wait at (no controlling terminal, though the output
 // goes to one), nothing waits.
 TEST(Terminale, SenzaTastieraNonAttende) {

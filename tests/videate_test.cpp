@@ -138,6 +138,13 @@ std::vector<caso> casi() {
            chiusura),
        0},
       {"fine con f5", {{"", menu}, {"f\r", schermo_fine}, {"\x1b[15~", ""}}, 0},
+      // the rest of a typed line stays for the next read, whatever the wait
+      {"x f su una riga",
+       {{"", menu},
+        {"x f\r", pausa_non_consentito},
+        {"\x1b[15~", schermo_fine},
+        {"k", ""}},
+       0},
       {"ctrl-c alla pausa",
        {{"", menu}, {"x\r", pausa_non_consentito}, {"\x03", ""}},
        non_zero},
