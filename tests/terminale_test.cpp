@@ -254,11 +254,9 @@ TEST(Terminale, SegnaliInAttesaRimettonoIModi) {
   }
 }
 
-// Ctrl-Z at a wait: the modes go back while stopped, the wait's modes come
-// again after SIGCONT, and the wait goes on.
-TEST(Terminale, CtrlZEPoiRiprende) {
-  terminale t;
-  ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
+// Ctrl-Z typed at a wait: the process stops with the user's modes back;
+// then it is continued.
+void sospendi_e_riprendi(terminale &t) {
   ASSERT_TRUE(t.aspetta_modi(true));
   t.digita("\x1a");
   ASSERT_TRUE(t.aspetta_modi(false));
@@ -270,6 +268,14 @@ TEST(Terminale, CtrlZEPoiRiprende) {
   EXPECT_TRUE(m.c_lflag & ECHO);
   EXPECT_TRUE(m.c_lflag & ICANON);
   kill(t.processo(), SIGCONT);
+}
+
+// Ctrl-Z at a wait: the modes go back while stopped, the wait's modes come
+// again after SIGCONT, and the wait goes on.
+TEST(Terminale, CtrlZEPoiRiprende) {
+  terminale t;
+  ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
+  ASSERT_NO_FATAL_FAILURE(sospendi_e_riprendi(t));
   premi(t);
   ASSERT_TRUE(t.aspetta(inizio));
   finisci(t);
@@ -363,14 +369,7 @@ TEST(Terminale, IngressoDaFileModiRimessi) {
   a.ingresso = "x\nf\n";
   terminale t(a);
   ASSERT_TRUE(t.aspetta(invito_pausa));
-  ASSERT_TRUE(t.aspetta_modi(true));
-  t.digita("\x1a");
-  ASSERT_TRUE(t.aspetta_modi(false));
-  for (int i = 0; i < 200 && t.stato_processo() != 'T'; ++i) {
-    std::this_thread::sleep_for(10ms);
-  }
-  ASSERT_EQ(t.stato_processo(), 'T');
-  kill(t.processo(), SIGCONT);
+  ASSERT_NO_FATAL_FAILURE(sospendi_e_riprendi(t));
   ASSERT_TRUE(t.aspetta_modi(true));
   t.digita("\x03");
   EXPECT_EQ(t.fine(), 128 + SIGINT);
