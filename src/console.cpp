@@ -18,10 +18,12 @@ constexpr std::string_view a_capo = "\n";
 
 void prepara_console() { prepara_sistema(); }
 
+// The platform decides its own word for help.
 bool chiede_aiuto(const char *parola) {
   return aiuto_della_piattaforma(parola);
 }
 
+// What was written stays in order before the window is blanked.
 void pulisci() {
   svuota();
   if (int errore = pulisci_finestra(); errore != 0) {
@@ -29,12 +31,14 @@ void pulisci() {
   }
 }
 
+// The pause of every screen that waits: a prompt, one key, a new line.
 void pausa() {
   scrivi(invito_pausa);
   tasto();
   scrivi(a_capo);
 }
 
+// Everything shown is on screen before the program waits for the user.
 void tasto() {
   svuota();
   if (int errore = aspetta_tasto(); errore != 0) {

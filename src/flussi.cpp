@@ -221,6 +221,7 @@ struct cursore {
 
 cursore apri() { return {ingresso + inizio, ingresso + termine}; }
 
+// Keep where a read stopped, for the next one.
 void chiudi(const cursore &c) {
   inizio = static_cast<std::size_t>(c.p - ingresso);
 }
@@ -468,6 +469,7 @@ template <typename T> esito leggi_con(esito (*lettore)(cursore &, T &), T &v) {
 
 } // namespace
 
+// The public reads: each runs its grammar on the input block.
 esito leggi_carattere(char &carattere) {
   return leggi_con(carattere_da, carattere);
 }
@@ -476,6 +478,7 @@ esito leggi_intero(int &numero) { return leggi_con(intero_da, numero); }
 
 esito leggi_numero(float &numero) { return leggi_con(numero_da, numero); }
 
+// Drop the rest of the line a bad value came on, a block at a time.
 std::size_t scarta_riga() {
   std::size_t scartati = 0;
   nuova_lettura();
@@ -497,6 +500,7 @@ std::size_t scarta_riga() {
   return scartati;
 }
 
+// Text joins the queue; text longer than the queue goes out at once.
 void scrivi(std::string_view testo) {
   if (testo.size() > sizeof uscita - pieno) {
     svuota();
@@ -511,6 +515,7 @@ void scrivi(std::string_view testo) {
   pieno += testo.size();
 }
 
+// Digits are written straight into the queue.
 void scrivi(long long numero) {
   constexpr std::size_t piu_lungo = 20; // "-9223372036854775808"
   if (sizeof uscita - pieno < piu_lungo) {
@@ -521,6 +526,7 @@ void scrivi(long long numero) {
   pieno = static_cast<std::size_t>(fine - uscita);
 }
 
+// Write out the queue; a lost write ends the program.
 void svuota() {
   if (pieno == 0) {
     return;
@@ -532,6 +538,7 @@ void svuota() {
   }
 }
 
+// Report a failed read or write and end with status 1.
 void termina_per_errore(guasto tipo, int errore) {
   std::size_t quanti = pieno;
   pieno = 0;

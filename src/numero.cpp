@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <system_error>
 
+// The quick way when it applies, otherwise the correctly rounded library
+// conversion of the digits kept.
 float arrotonda(const decimale &d, bool negativo) {
   float f = 0;
   if (d.quante == 0) {

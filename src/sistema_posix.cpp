@@ -229,6 +229,7 @@ void prepara_sistema() {
 
 bool aiuto_della_piattaforma(const char *) { return false; }
 
+// One read of the standard input, waiting out a non-blocking one.
 int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti) {
   for (;;) {
     ssize_t n = read(STDIN_FILENO, blocco, massimo);
@@ -245,6 +246,7 @@ int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti) {
   }
 }
 
+// Write all the bytes, through partial writes and a non-blocking output.
 int scrivi_uscita(const char *blocco, std::size_t lunghezza) {
   while (lunghezza > 0) {
     ssize_t n = write(STDOUT_FILENO, blocco, lunghezza);
@@ -261,16 +263,20 @@ int scrivi_uscita(const char *blocco, std::size_t lunghezza) {
   return 0;
 }
 
+// Asked once: the standard streams do not change during a run.
 bool ingresso_terminale() {
   static const bool terminale = isatty(STDIN_FILENO) == 1;
   return terminale;
 }
 
+// Asked once, as the input.
 bool uscita_terminale() {
   static const bool terminale = isatty(STDOUT_FILENO) == 1;
   return terminale;
 }
 
+// One key at the keyboard in non-canonical mode without echo, the modes
+// and the signals put back however it ends.
 int aspetta_tasto() {
   if (apri_tastiera() < 0 || tcgetattr(tastiera, &salvati) != 0) {
     return 0; // no keyboard: nothing to wait for
@@ -288,6 +294,7 @@ int aspetta_tasto() {
   return errore_tasto;
 }
 
+// The clear sequence, only to a terminal that understands it.
 int pulisci_finestra() {
   if (!uscita_terminale() || !terminale_capace()) {
     return 0;

@@ -95,10 +95,12 @@ void prepara_sistema() {
   }
 }
 
+// Windows programs answer /? with their help.
 bool aiuto_della_piattaforma(const char *parola) {
   return parola[0] == '/' && parola[1] == '?' && parola[2] == '\0';
 }
 
+// One read of the standard input: -1 is an error, 0 the end.
 int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti) {
   unsigned int quanti =
       massimo > INT_MAX ? INT_MAX : static_cast<unsigned>(massimo);
@@ -110,6 +112,7 @@ int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti) {
   return 0;
 }
 
+// Write all the bytes, in the runtime's text mode (line feeds as CR LF).
 int scrivi_uscita(const char *blocco, std::size_t lunghezza) {
   while (lunghezza > 0) {
     unsigned int quanti =
@@ -124,16 +127,19 @@ int scrivi_uscita(const char *blocco, std::size_t lunghezza) {
   return 0;
 }
 
+// Asked once: the standard handles do not change during a run.
 bool ingresso_terminale() {
   static const bool si = console(STD_INPUT_HANDLE);
   return si;
 }
 
+// Asked once, as the input.
 bool uscita_terminale() {
   static const bool si = console(STD_OUTPUT_HANDLE);
   return si;
 }
 
+// The first key going down at the console's keyboard ends the wait.
 int aspetta_tasto() {
   HANDLE h = apri_tastiera();
   if (h == INVALID_HANDLE_VALUE) {
@@ -154,6 +160,7 @@ int aspetta_tasto() {
   }
 }
 
+// Blank the whole screen buffer and home the cursor, only on a console.
 int pulisci_finestra() {
   if (!uscita_terminale()) {
     return 0;
