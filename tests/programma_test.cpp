@@ -191,7 +191,9 @@ TEST(Memoria, NonDisponibile) {
     SCOPED_TRACE(c.numero);
 #ifdef CONTASEGNI_SANITIZZATO
     if (c.limite != RLIM_INFINITY) {
-      continue; // the sanitizers reserve more address space than the limit
+      std::printf("not run: the sanitizers reserve more address space than "
+                  "the limit\n");
+      continue;
     }
 #endif
     if (!c.applicabile) {
