@@ -23,8 +23,12 @@ bool chiede_aiuto(const char *parola) {
   return aiuto_della_piattaforma(parola);
 }
 
-// What was written stays in order before the window is blanked.
+// What was written stays in order before the window is blanked; output
+// that is no terminal has no window, and its queue is left to fill.
 void pulisci() {
+  if (!uscita_terminale()) {
+    return;
+  }
   svuota();
   if (int errore = pulisci_finestra(); errore != 0) {
     termina_per_errore(guasto::scrittura, errore);
