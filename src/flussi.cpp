@@ -166,7 +166,8 @@ std::size_t primo_blocco(char *blocco, std::size_t massimo) {
       forma = le ? codifica::utf16le : codifica::utf16be;
       attesi = n - 2;
       std::memcpy(grezzo, blocco + 2, attesi);
-      return blocco_utf16(blocco);
+      std::size_t fatti = da_utf16(attesi, false, blocco); // before reading on
+      return fatti > 0 ? fatti : blocco_utf16(blocco);
     }
     std::size_t altri = parziale && n > 0 && n < massimo
                             ? leggi_grezzo(blocco + n, massimo - n)
@@ -193,6 +194,13 @@ std::size_t leggi_blocco(char *blocco, std::size_t massimo) {
 
 char uscita[1 << 16];
 std::size_t pieno = 0; // bytes queued in uscita
+
+// Write bytes out now; a lost write ends the program.
+void manda(const char *blocco, std::size_t quanti) {
+  if (int errore = scrivi_uscita(blocco, quanti); errore != 0) {
+    termina_per_errore(guasto::scrittura, errore);
+  }
+}
 
 // Fetch the next block of input; false at end of input. What is queued for
 // output goes out first, since the read may wait for the user.
@@ -449,6 +457,25 @@ esito numero_da(cursore &c, float &numero) {
   return esito::letto;
 }
 
+// Drop the rest of the line, its line feed included, a block at a time;
+// scartati counts the bytes before the line feed.
+esito riga_da(cursore &c, std::size_t &scartati) {
+  while (guarda(c) != fine_ingresso) {
+    const void *a =
+        std::memchr(c.p, '\n', static_cast<std::size_t>(c.fine - c.p));
+    if (a != nullptr) {
+      std::size_t prima =
+          static_cast<std::size_t>(static_cast<const char *>(a) - c.p);
+      c.p += prima + 1;
+      scartati += prima;
+      return esito::letto;
+    }
+    scartati += static_cast<std::size_t>(c.fine - c.p);
+    c.p = c.fine;
+  }
+  return esito::finito;
+}
+
 // At a terminal, an end of input (Ctrl-D) ends only the read it came in:
 // the next read waits at the keyboard again. A file or a pipe, once ended,
 // stays ended.
@@ -478,25 +505,10 @@ esito leggi_intero(int &numero) { return leggi_con(intero_da, numero); }
 
 esito leggi_numero(float &numero) { return leggi_con(numero_da, numero); }
 
-// Drop the rest of the line a bad value came on, a block at a time.
+// Drop the rest of the line a bad value came on.
 std::size_t scarta_riga() {
   std::size_t scartati = 0;
-  nuova_lettura();
-  cursore c = apri();
-  while (guarda(c) != fine_ingresso) {
-    const void *a =
-        std::memchr(c.p, '\n', static_cast<std::size_t>(c.fine - c.p));
-    if (a != nullptr) {
-      std::size_t prima =
-          static_cast<std::size_t>(static_cast<const char *>(a) - c.p);
-      c.p += prima + 1;
-      chiudi(c);
-      return scartati + prima;
-    }
-    scartati += static_cast<std::size_t>(c.fine - c.p);
-    c.p = c.fine;
-  }
-  chiudi(c);
+  leggi_con(riga_da, scartati);
   return scartati;
 }
 
@@ -505,9 +517,7 @@ void scrivi(std::string_view testo) {
   if (testo.size() > sizeof uscita - pieno) {
     svuota();
     if (testo.size() > sizeof uscita) {
-      if (int errore = scrivi_uscita(testo.data(), testo.size()); errore != 0) {
-        termina_per_errore(guasto::scrittura, errore);
-      }
+      manda(testo.data(), testo.size());
       return;
     }
   }
@@ -533,9 +543,7 @@ void svuota() {
   }
   std::size_t quanti = pieno;
   pieno = 0;
-  if (int errore = scrivi_uscita(uscita, quanti); errore != 0) {
-    termina_per_errore(guasto::scrittura, errore);
-  }
+  manda(uscita, quanti);
 }
 
 // Report a failed read or write and end with status 1.
