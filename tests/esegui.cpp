@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -15,6 +16,14 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+std::string nome_di_prova(const std::string &nome) {
+  std::string n;
+  for (char c : nome) {
+    n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  }
+  return n;
+}
 
 // A temporary file holding the given bytes; its name.
 std::string file_temporaneo(const std::string &contenuto) {

@@ -44,6 +44,10 @@ bool trentadue_bit();
 
 esecuzione esegui(const richiesta &r);
 
+// A case's name as GoogleTest takes it: letters and digits, '_' for the
+// rest.
+std::string nome_di_prova(const std::string &nome);
+
 // A temporary file holding the given bytes; its name.
 std::string file_temporaneo(const std::string &contenuto);
 

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -149,13 +148,7 @@ TEST_P(Programma, SchermateEStato) {
 
 INSTANTIATE_TEST_SUITE_P(Casi, Programma, ::testing::ValuesIn(casi),
                          [](const ::testing::TestParamInfo<caso> &i) {
-                           std::string n;
-                           for (const char *p = i.param.nome; *p != '\0'; ++p) {
-                             n += std::isalnum(static_cast<unsigned char>(*p))
-                                      ? *p
-                                      : '_';
-                           }
-                           return n;
+                           return nome_di_prova(i.param.nome);
                          });
 
 // A huge count followed by end of input ends at once: the records' memory

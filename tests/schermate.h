@@ -14,7 +14,8 @@ const std::string menu =
     "\t- F - fine programma\n\n"
     "\n\n\tdigita la lettera corrispondente ad una delle voci, e premi "
     "invio...";
-const std::string pausa = "Premere un tasto per continuare . . . \n";
+const std::string invito_pausa = "Premere un tasto per continuare . . . ";
+const std::string pausa = invito_pausa + "\n";
 const std::string non_consentito =
     "\n\n\n\t\tIl valore inserito non e' consentito!!!\n\n\n " + pausa;
 const std::string fine = "\n\n\t\tFine del programma\n\n\n\n"
@@ -36,6 +37,12 @@ const std::string coppia1 = "\n\n variabile strutturale numero 1\n\n";
 const std::string coppia2 = "\n\n variabile strutturale numero 2\n\n";
 const std::string coppia3 = "\n\n variabile strutturale numero 3\n\n";
 const std::string coppia4 = "\n\n variabile strutturale numero 4\n\n";
+
+// A screen that ends in a key wait: the text without the line feed that
+// the wait's end writes.
+inline std::string fino_al_tasto(const std::string &s) {
+  return s.substr(0, s.size() - 1);
+}
 
 // The end of a run: the pause, then the result screen with its six counts.
 std::string risultato(int xp, int xn, int xz, int yp, int yn, int yz) {

@@ -28,7 +28,6 @@ std::string tty(const std::string &testo) {
 }
 
 const std::string inizio = cancella + tty(menu);
-const std::string invito_pausa = "Premere un tasto per continuare . . . ";
 const std::string attesa_risultato =
     "\tpremi invio per tornare al menu' principale....";
 
@@ -70,12 +69,6 @@ void finisci_senza_controllo(terminale &t) {
   ASSERT_TRUE(t.aspetta("Fine del programma"));
   premi(t);
   EXPECT_EQ(t.fine(), 0);
-}
-
-// A screen that ends in a key wait: without the line feed the wait's end
-// writes.
-std::string fino_al_tasto(const std::string &s) {
-  return s.substr(0, s.size() - 1);
 }
 
 TEST(Terminale, OgniSchermataIniziaPulita) {

@@ -40,15 +40,8 @@ struct caso {
   std::string dati; // the standard input from a file holding this
 };
 
-// A screen that ends in a key wait: the text without the line feed that
-// the wait's end writes.
-std::string fino_al_tasto(const std::string &s) {
-  return s.substr(0, s.size() - 1);
-}
-
 const std::string pausa_non_consentito = fino_al_tasto(non_consentito);
 const std::string schermo_fine = fino_al_tasto(fine);
-const std::string invito_pausa = fino_al_tasto(pausa);
 
 // The result screen as it stays on the window.
 std::string schermo_risultato(int xp, int xn, int xz, int yp, int yn, int yz) {
@@ -234,13 +227,7 @@ TEST_P(Videate, OgniPasso) {
 
 INSTANTIATE_TEST_SUITE_P(Casi, Videate, ::testing::ValuesIn(casi()),
                          [](const ::testing::TestParamInfo<caso> &i) {
-                           std::string n;
-                           for (char ch : i.param.nome) {
-                             n += std::isalnum(static_cast<unsigned char>(ch))
-                                      ? ch
-                                      : '_';
-                           }
-                           return n;
+                           return nome_di_prova(i.param.nome);
                          });
 
 } // namespace
