@@ -4,7 +4,10 @@
 // so that a wait waits for the user even when the data comes from a file.
 // A key wait puts that terminal in non-canonical mode without echo for as
 // long as it takes to read one key, and puts the saved modes back as soon as
-// the key is read, or before the process stops or ends by a signal.
+// the key is read, or before the process stops or ends by a signal. Only
+// a process in the terminal's foreground changes the modes: a job sent to
+// the background (bg) leaves them to the shell, and takes the wait's modes
+// again when it is brought back (fg).
 
 #include "sistema.h"
 
@@ -51,11 +54,20 @@ int errore_tasto = 0; // a failed read of the keyboard
 
 struct sigaction precedenti[sizeof segnali_fatali / sizeof *segnali_fatali];
 struct sigaction precedente_sospensione;
+struct sigaction precedente_ripresa;
+
+// Put modes on the keyboard, only from the terminal's foreground: a job in
+// the background leaves the modes to the shell that has the terminal.
+void metti_modi(const termios &modi) {
+  if (tcgetpgrp(tastiera) == getpgrp()) {
+    tcsetattr(tastiera, TCSANOW, &modi);
+  }
+}
 
 // Put the saved modes back and end by the same signal, as its default
 // action would have done.
 void segnale_fatale(int segnale) {
-  tcsetattr(tastiera, TCSANOW, &salvati);
+  metti_modi(salvati);
   struct sigaction normale = {};
   normale.sa_handler = SIG_DFL;
   sigaction(segnale, &normale, nullptr);
@@ -66,11 +78,11 @@ void segnale_fatale(int segnale) {
   raise(segnale);
 }
 
-// Put the saved modes back while stopped (Ctrl-Z), and take the wait's modes
-// again once continued.
+// Put the saved modes back while stopped (Ctrl-Z); the wait's modes come
+// back with the continue signal, and only in the foreground.
 void segnale_sospensione(int) {
   int errno_prima = errno;
-  tcsetattr(tastiera, TCSANOW, &salvati);
+  metti_modi(salvati);
   struct sigaction normale = {};
   normale.sa_handler = SIG_DFL;
   struct sigaction nostra;
@@ -82,7 +94,15 @@ void segnale_sospensione(int) {
   raise(SIGTSTP);
   sigprocmask(SIG_BLOCK, &solo, nullptr);
   sigaction(SIGTSTP, &nostra, nullptr);
-  tcsetattr(tastiera, TCSANOW, &modi_attesa);
+  errno = errno_prima;
+}
+
+// Take the wait's modes again once continued in the foreground (fg); a
+// job continued in the background (bg) stops at its first read of the
+// keyboard, and comes here again when brought to the foreground.
+void segnale_ripresa(int) {
+  int errno_prima = errno;
+  metti_modi(modi_attesa);
   errno = errno_prima;
 }
 
@@ -105,6 +125,7 @@ void proteggi() {
     intercetta(segnale, segnale_fatale, precedenti[i++]);
   }
   intercetta(SIGTSTP, segnale_sospensione, precedente_sospensione);
+  intercetta(SIGCONT, segnale_ripresa, precedente_ripresa);
 }
 
 // Put the saved modes back and give the signals their handling from before
@@ -115,12 +136,13 @@ void ripristina() {
   sigset_t prima;
   sigfillset(&tutti);
   sigprocmask(SIG_BLOCK, &tutti, &prima);
-  tcsetattr(tastiera, TCSANOW, &salvati);
+  metti_modi(salvati);
   std::size_t i = 0;
   for (int segnale : segnali_fatali) {
     sigaction(segnale, &precedenti[i++], nullptr);
   }
   sigaction(SIGTSTP, &precedente_sospensione, nullptr);
+  sigaction(SIGCONT, &precedente_ripresa, nullptr);
   sigprocmask(SIG_SETMASK, &prima, nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
@@ -53,8 +54,8 @@ using orologio = std::chrono::steady_clock;
   }
   rlimit senza_core = {0, 0};
   setrlimit(RLIMIT_CORE, &senza_core);
-  if (a.ignora_hup) {
-    signal(SIGHUP, SIG_IGN);
+  for (int segnale : a.ignorati) {
+    signal(segnale, SIG_IGN);
   }
   if (a.ingresso_da_file) {
     int fd = open(ingresso.c_str(), O_RDONLY);
@@ -77,6 +78,17 @@ using orologio = std::chrono::steady_clock;
   std::string p = programma();
   char *argv[] = {p.data(), nullptr};
   execv(argv[0], argv);
+  _exit(127);
+}
+
+// An interactive shell with job control as the session leader, with a
+// prompt of its own and no start-up file.
+[[noreturn]] void avvia_interprete(const avvio &a) {
+  setenv("PS1", prompt_interprete, 1);
+  unsetenv("ENV");
+  setenv("TERM", a.tipo.c_str(), 1);
+  execl(interprete_di_prova, interprete_di_prova, "-i",
+        static_cast<char *>(nullptr));
   _exit(127);
 }
 
@@ -210,7 +222,7 @@ videata rendi(const std::string &testo, int righe, int colonne) {
   return v;
 }
 
-terminale::terminale(const avvio &a) {
+terminale::terminale(const avvio &a) : sotto_interprete(a.interprete) {
   if (a.ingresso_da_file) {
     nome_ingresso = file_temporaneo(a.ingresso);
   }
@@ -227,6 +239,9 @@ terminale::terminale(const avvio &a) {
   capo = forkpty(&principale, nullptr, nullptr, &finestra);
   if (capo < 0) {
     throw std::runtime_error("forkpty");
+  }
+  if (capo == 0 && a.interprete) {
+    avvia_interprete(a);
   }
   if (capo == 0) {
     close(tubo[0]);
@@ -245,7 +260,8 @@ terminale::terminale(const avvio &a) {
     ::capo(figlio);
   }
   close(tubo[1]);
-  if (read(tubo[0], &programma, sizeof programma) != sizeof programma) {
+  if (!a.interprete &&
+      read(tubo[0], &programma, sizeof programma) != sizeof programma) {
     throw std::runtime_error("no program started");
   }
   close(tubo[0]);
@@ -257,9 +273,14 @@ terminale::terminale(const avvio &a) {
 }
 
 terminale::~terminale() {
-  if (capo > 0) {
+  if (programma > 0) {
     kill(programma, SIGKILL);
     kill(programma, SIGCONT);
+  }
+  if (capo > 0) {
+    if (sotto_interprete) {
+      kill(capo, SIGKILL);
+    }
     waitpid(capo, nullptr, 0);
   }
   if (principale >= 0) {
@@ -390,6 +411,62 @@ std::string terminale::stato() const {
   return chiusa == std::string::npos || chiusa + 2 >= riga.size()
              ? ""
              : riga.substr(chiusa + 2);
+}
+
+// The shell's child, from the parent field of each process in /proc.
+::testing::AssertionResult
+terminale::trova_programma(std::chrono::milliseconds entro) {
+  auto scadenza = orologio::now() + entro;
+  for (;;) {
+    if (DIR *cartella = opendir("/proc")) {
+      while (dirent *voce = readdir(cartella)) {
+        pid_t pid = std::atoi(voce->d_name);
+        if (pid <= 0) {
+          continue;
+        }
+        std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+        std::string riga;
+        std::getline(f, riga);
+        std::size_t chiusa = riga.rfind(')');
+        if (chiusa == std::string::npos) {
+          continue;
+        }
+        std::istringstream campi(riga.substr(chiusa + 2));
+        char stato;
+        pid_t genitore = 0;
+        if (campi >> stato >> genitore && genitore == capo) {
+          programma = pid;
+        }
+      }
+      closedir(cartella);
+    }
+    if (programma > 0) {
+      return ::testing::AssertionSuccess();
+    }
+    if (orologio::now() > scadenza) {
+      return ::testing::AssertionFailure()
+             << "the shell started no program within " << entro.count()
+             << " ms";
+    }
+    leggi(10);
+  }
+}
+
+::testing::AssertionResult
+terminale::aspetta_stato(char atteso, std::chrono::milliseconds entro) {
+  auto scadenza = orologio::now() + entro;
+  for (;;) {
+    char ora = stato_processo();
+    if (ora == atteso) {
+      return ::testing::AssertionSuccess();
+    }
+    if (orologio::now() > scadenza) {
+      return ::testing::AssertionFailure()
+             << "the program's state is '" << ora << "', not '" << atteso
+             << "', after " << entro.count() << " ms";
+    }
+    leggi(5);
+  }
 }
 
 char terminale::stato_processo() const {

@@ -13,6 +13,11 @@
 
 struct VTerm;
 
+// The interactive shell with job control that some tests type at, and the
+// prompt it is given.
+inline constexpr const char *interprete_di_prova = "/bin/dash";
+inline constexpr const char *prompt_interprete = "pronto$ ";
+
 // What a terminal shows: its rows, without the blanks at their ends, and
 // where the cursor is.
 struct videata {
@@ -36,7 +41,8 @@ struct avvio {
   bool ingresso_da_file = false; // standard input from a file, not the terminal
   std::string ingresso;          // what that file holds
   bool uscita_su_file = false;   // standard output to a file, not the terminal
-  bool ignora_hup = false;       // start with SIGHUP ignored, as nohup does
+  std::vector<int> ignorati;     // signals ignored from the start (nohup)
+  bool interprete = false;       // an interactive shell, not the program
   bool senza_terminale = false;  // no controlling terminal, output to it still
   std::string precarica;         // a shared object to load into the program
   std::string tipo = "xterm";    // $TERM; unset when empty
@@ -87,11 +93,19 @@ public:
   termios modi() const;
 
   // The program's process, and its state letter from /proc (R, S, T, ...).
+  // Under a shell, the program is the shell's child, found once started.
   pid_t processo() const { return programma; }
+  ::testing::AssertionResult
+  trova_programma(std::chrono::milliseconds entro = std::chrono::seconds(10));
   char stato_processo() const;
 
   // CPU time the program has used, in clock ticks.
   long tempo_cpu() const;
+
+  // Wait until the program's state letter is this one.
+  ::testing::AssertionResult
+  aspetta_stato(char atteso,
+                std::chrono::milliseconds entro = std::chrono::seconds(10));
 
   // Wait for the program to end: its exit status, or 128 + the signal that
   // ended it; -1 if it does not end in time.
@@ -109,7 +123,8 @@ private:
 
   int principale = -1; // the terminal's master side
   int schiavo = -1;    // its slave side, held open by the test
-  pid_t capo = -1;     // the session leader, a tiny shell
+  pid_t capo = -1;     // the session leader: a tiny shell, or a real one
+  bool sotto_interprete = false; // the leader is the real shell
   pid_t programma = -1;
   std::string visto;
   std::size_t marca = 0;

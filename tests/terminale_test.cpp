@@ -1,6 +1,7 @@
 // The program at a keyboard: screens clear, waits take one key without
 // Enter and without echo, and the terminal is always put back as it was.
 
+#include "esegui.h"
 #include "schermate.h"
 #include "terminale.h"
 
@@ -8,6 +9,7 @@
 
 #include <csignal>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -298,6 +300,105 @@ TEST(Terminale, CtrlZAllaFineDellAttesa) {
   finisci(t);
 }
 
+// Ctrl-Z at a wait, then bg, then fg, at an interactive shell: a job in
+// the background never changes the terminal's modes, so the shell keeps
+// its echo; brought back, the wait has its own modes again and one key
+// ends it, once.
+TEST(Terminale, CtrlZBgEFgAllInterprete) {
+  if (access(interprete_di_prova, X_OK) != 0) {
+    GTEST_SKIP() << interprete_di_prova << " is not installed";
+  }
+  for (bool al_risultato : {false, true}) {
+    SCOPED_TRACE(al_risultato ? "at the result" : "at a pause");
+    avvio a;
+    a.interprete = true;
+    terminale t(a);
+    ASSERT_TRUE(t.aspetta(prompt_interprete));
+    t.digita(programma() + "\n");
+    ASSERT_TRUE(t.trova_programma());
+    if (al_risultato) {
+      ASSERT_NO_FATAL_FAILURE(fino_al_risultato(t));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
+    }
+    ASSERT_TRUE(t.aspetta_modi(true));
+    t.digita("\x1a");
+    ASSERT_TRUE(t.aspetta_stato('T'));
+    ASSERT_TRUE(t.aspetta(prompt_interprete));
+    t.digita("bg\n");
+    ASSERT_TRUE(t.aspetta(prompt_interprete));
+    // continued, and back in its wait: sleeping, no longer stopped
+    ASSERT_TRUE(t.aspetta_stato('S'));
+    termios m = t.modi();
+    EXPECT_TRUE(m.c_lflag & ECHO) << "the shell lost its echo";
+    EXPECT_TRUE(m.c_lflag & ICANON);
+    t.digita("echo scritto-dall-utente\n");
+    ASSERT_TRUE(t.aspetta("echo scritto-dall-utente\r\n"));
+    ASSERT_TRUE(t.aspetta("scritto-dall-utente\r\n"));
+    ASSERT_TRUE(t.aspetta(prompt_interprete));
+    t.digita("fg\n");
+    ASSERT_TRUE(t.aspetta_modi(true)) << "fg did not bring the wait back";
+    t.digita("k");
+    ASSERT_TRUE(t.aspetta(inizio));
+    t.digita("f\n");
+    ASSERT_TRUE(t.aspetta("Fine del programma"));
+    premi(t);
+    ASSERT_TRUE(t.aspetta(prompt_interprete));
+    t.digita("echo stato=$?\n");
+    EXPECT_TRUE(t.aspetta("stato=0\r\n"));
+    // the key ended the wait and was no menu choice
+    const std::string &visto = t.tutto();
+    std::size_t consentito = visto.find("non e' consentito");
+    EXPECT_EQ(consentito == std::string::npos, al_risultato);
+    if (consentito != std::string::npos) {
+      EXPECT_EQ(visto.find("non e' consentito", consentito + 1),
+                std::string::npos);
+    }
+  }
+}
+
+// A signal ignored from the start, as nohup ignores it, stays ignored
+// during a wait and after it.
+TEST(Terminale, SegnaleIgnoratoRestaIgnorato) {
+  avvio a;
+  a.ignorati = {SIGINT};
+  terminale t(a);
+  ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
+  ASSERT_TRUE(t.aspetta_modi(true));
+  t.digita("\x03");
+  t.digita("k");
+  ASSERT_TRUE(t.aspetta("\r\n" + inizio)) << "Ctrl-C ended the wait";
+  t.digita("\x03");
+  finisci(t);
+}
+
+// A signal that comes while a handler runs waits until it is done: a Ctrl-Z
+// that comes as SIGTERM's handler puts the modes back cannot take the
+// wait's modes again before the program ends.
+TEST(Terminale, SegnaleDuranteUnGestore) {
+#ifdef CONTASEGNI_SANITIZZATO
+  GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
+#endif
+  avvio a;
+  a.precarica = SOSPENDI_AL_RIPRISTINO;
+  terminale t(a);
+  ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
+  ASSERT_TRUE(t.aspetta_modi(true));
+  kill(t.processo(), SIGTERM);
+  int stato = -1;
+  for (auto scadenza = std::chrono::steady_clock::now() + 10s;
+       stato == -1 && std::chrono::steady_clock::now() < scadenza;) {
+    if (t.stato_processo() == 'T') { // stopped inside the handler
+      kill(t.processo(), SIGCONT);
+    }
+    stato = t.fine(20ms);
+  }
+  EXPECT_EQ(stato, 128 + SIGTERM);
+  termios m = t.modi();
+  EXPECT_TRUE(m.c_lflag & ECHO);
+  EXPECT_TRUE(m.c_lflag & ICANON);
+}
+
 // A wait takes no CPU.
 TEST(Terminale, AttesaSenzaConsumo) {
   terminale t;
@@ -412,7 +513,7 @@ TEST(Terminale, TipoDiTerminale) {
 // the program ends at once, and says its output was lost.
 TEST(Terminale, RiagganciaInAttesa) {
   avvio a;
-  a.ignora_hup = true;
+  a.ignorati = {SIGHUP};
   terminale t(a);
   ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
   ASSERT_TRUE(t.aspetta_modi(true));
