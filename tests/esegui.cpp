@@ -12,7 +12,10 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <poll.h>
 #include <sstream>
+#include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -101,11 +104,36 @@ const auto *const registrato = ::testing::AddGlobalTestEnvironment(new salto);
 
 } // namespace
 
+namespace {
+
+// In the child: the locale of a test run (the C locale, or $LANG for one
+// that asks), then the program with its words.
+[[noreturn]] void avvia(const std::string &lingua,
+                        const std::vector<std::string> &argomenti) {
+  unsetenv("LC_ALL");
+  unsetenv("LC_MESSAGES");
+  unsetenv("LANGUAGE");
+  if (lingua.empty()) {
+    setenv("LC_ALL", "C", 1);
+  } else {
+    setenv("LANG", lingua.c_str(), 1);
+  }
+  std::string comando = programma();
+  std::vector<char *> argv = {comando.data()};
+  for (const std::string &a : argomenti) {
+    argv.push_back(const_cast<char *>(a.c_str()));
+  }
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
+} // namespace
+
 esecuzione esegui(const richiesta &r) {
   std::string ingresso = file_temporaneo(r.ingresso);
   std::string uscita = file_temporaneo("");
   std::string errori = file_temporaneo("");
-  std::string comando = programma();
   pid_t figlio = fork();
   if (figlio == 0) {
     int in = open(r.da == provenienza::cartella ? "/tmp" : ingresso.c_str(),
@@ -129,23 +157,10 @@ esecuzione esegui(const richiesta &r) {
       rlimit l = {r.limite_memoria, r.limite_memoria};
       setrlimit(RLIMIT_AS, &l);
     }
-    unsetenv("LC_ALL");
-    unsetenv("LC_MESSAGES");
-    unsetenv("LANGUAGE");
-    if (r.lingua.empty()) {
-      setenv("LC_ALL", "C", 1);
-    } else {
-      setenv("LANG", r.lingua.c_str(), 1);
-    }
-    std::vector<char *> argv = {comando.data()};
-    for (const std::string &a : r.argomenti) {
-      argv.push_back(const_cast<char *>(a.c_str()));
-    }
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+    avvia(r.lingua, r.argomenti);
   }
   esecuzione e;
+  e.secondi = r.secondi;
   auto scadenza =
       std::chrono::steady_clock::now() + std::chrono::seconds(r.secondi);
   int stato = 0;
@@ -176,3 +191,188 @@ esecuzione esegui(const richiesta &r) {
   unlink(errori.c_str());
   return e;
 }
+
+::testing::AssertionResult terminato(const esecuzione &e) {
+  if (!e.scaduto) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "the program did not end within " << e.secondi
+         << " s; its output until then:\n"
+         << e.uscita << "\n(end of output)";
+}
+
+std::string campi_di_stato(pid_t processo) {
+  std::ifstream f("/proc/" + std::to_string(processo) + "/stat");
+  std::string riga;
+  std::getline(f, riga);
+  std::size_t chiusa = riga.rfind(')');
+  return chiusa == std::string::npos || chiusa + 2 >= riga.size()
+             ? ""
+             : riga.substr(chiusa + 2);
+}
+
+namespace {
+
+using orologio = std::chrono::steady_clock;
+
+// Whether a signal is pending for the process, from /proc/PID/status.
+bool segnale_pendente(pid_t processo) {
+  std::ifstream f("/proc/" + std::to_string(processo) + "/status");
+  std::string riga;
+  while (std::getline(f, riga)) {
+    if ((riga.rfind("SigPnd:", 0) == 0 || riga.rfind("ShdPnd:", 0) == 0) &&
+        riga.find_first_not_of("0", riga.find_first_not_of(" \t", 7)) !=
+            std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+} // namespace
+
+condotto::condotto(const tubi &t) {
+  nome_errori = file_temporaneo("");
+  int in[2];
+  int out[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe");
+  }
+  if (t.capienza_uscita > 0 &&
+      fcntl(out[1], F_SETPIPE_SZ, t.capienza_uscita) < 0) {
+    throw std::runtime_error("F_SETPIPE_SZ");
+  }
+  programma = fork();
+  if (programma == 0) {
+    int err = open(nome_errori.c_str(), O_WRONLY);
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(err, 2);
+    if (t.non_bloccanti) {
+      fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
+      fcntl(1, F_SETFL, fcntl(1, F_GETFL) | O_NONBLOCK);
+    }
+    if (!t.precarica.empty()) {
+      setenv("LD_PRELOAD", t.precarica.c_str(), 1);
+    }
+    avvia("", {});
+  }
+  close(in[0]);
+  close(out[1]);
+  verso_programma = in[1];
+  dal_programma = out[0];
+  fcntl(dal_programma, F_SETFL, fcntl(dal_programma, F_GETFL) | O_NONBLOCK);
+}
+
+condotto::~condotto() {
+  if (programma > 0) {
+    kill(programma, SIGKILL);
+    waitpid(programma, nullptr, 0);
+  }
+  chiudi_ingresso();
+  close(dal_programma);
+  unlink(nome_errori.c_str());
+}
+
+void condotto::manda(const std::string &byte) {
+  std::size_t fatto = 0;
+  while (fatto < byte.size()) {
+    ssize_t n =
+        write(verso_programma, byte.data() + fatto, byte.size() - fatto);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      throw std::runtime_error("writing to the program");
+    }
+    fatto += static_cast<std::size_t>(n);
+  }
+}
+
+void condotto::chiudi_ingresso() {
+  if (verso_programma >= 0) {
+    close(verso_programma);
+    verso_programma = -1;
+  }
+}
+
+bool condotto::leggi(int ms) {
+  pollfd p = {dal_programma, POLLIN, 0};
+  if (poll(&p, 1, ms) <= 0) {
+    return false;
+  }
+  char blocco[4096];
+  ssize_t n = read(dal_programma, blocco, sizeof blocco);
+  if (n <= 0) {
+    return false;
+  }
+  visto.append(blocco, static_cast<std::size_t>(n));
+  return true;
+}
+
+::testing::AssertionResult condotto::aspetta(const std::string &testo,
+                                             std::chrono::milliseconds entro) {
+  auto scadenza = orologio::now() + entro;
+  for (;;) {
+    std::size_t dove = visto.find(testo, marca);
+    if (dove != std::string::npos) {
+      marca = dove + testo.size();
+      return ::testing::AssertionSuccess();
+    }
+    if (orologio::now() > scadenza) {
+      return ::testing::AssertionFailure()
+             << "waited " << entro.count() << " ms for:\n"
+             << testo << "\nbut after the mark came only:\n"
+             << visto.substr(marca);
+    }
+    leggi(10);
+  }
+}
+
+::testing::AssertionResult
+condotto::aspetta_fermo(std::chrono::milliseconds entro) {
+  auto scadenza = orologio::now() + entro;
+  for (;;) {
+    int nel_tubo = 0;
+    if (verso_programma >= 0) {
+      ioctl(verso_programma, FIONREAD, &nel_tubo);
+    }
+    std::string campi = campi_di_stato(programma);
+    if (campi.empty() || campi[0] == 'Z') {
+      return ::testing::AssertionFailure() << "the program ended; its errors:\n"
+                                           << errori();
+    }
+    if (nel_tubo == 0 && campi[0] == 'S' && !segnale_pendente(programma)) {
+      return ::testing::AssertionSuccess();
+    }
+    if (orologio::now() > scadenza) {
+      return ::testing::AssertionFailure()
+             << "the program did not come to rest within " << entro.count()
+             << " ms: state '" << campi.substr(0, 1) << "', " << nel_tubo
+             << " bytes of input not taken";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+int condotto::fine(std::chrono::milliseconds entro) {
+  auto scadenza = orologio::now() + entro;
+  for (;;) {
+    while (leggi(0)) {
+    }
+    int stato = 0;
+    if (waitpid(programma, &stato, WNOHANG) == programma) {
+      programma = -1;
+      while (leggi(0)) {
+      }
+      return WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
+    }
+    if (orologio::now() > scadenza) {
+      return -1;
+    }
+    leggi(10);
+  }
+}
+
+std::string condotto::errori() const { return leggi_file(nome_errori); }

@@ -2,8 +2,12 @@
 // from a file, its output kept.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <string>
 #include <sys/resource.h>
+#include <sys/types.h>
 #include <vector>
 
 // What becomes of the program's standard output.
@@ -13,11 +17,12 @@ enum class destinazione { catturata, piena, chiusa };
 enum class provenienza { file, cartella, chiusa };
 
 struct esecuzione {
-  std::string uscita; // standard output, with "\r\n" read as "\n"
-  std::string errori; // standard error, with "\r\n" read as "\n"
-  int stato = -1;     // exit status, or -1 if it did not exit
-  int segnale = 0;    // the signal that ended it, if one did
-  bool scaduto = false;
+  std::string uscita;   // standard output, with "\r\n" read as "\n"
+  std::string errori;   // standard error, with "\r\n" read as "\n"
+  int stato = -1;       // exit status, or -1 if it did not exit
+  int segnale = 0;      // the signal that ended it, if one did
+  bool scaduto = false; // it did not end within its time, secondi
+  int secondi = 0;
   long memoria_kib = 0; // peak resident memory
 };
 
@@ -43,6 +48,64 @@ bool nativo();
 bool trentadue_bit();
 
 esecuzione esegui(const richiesta &r);
+
+// Whether the program ended within its time; if not, says so first, with
+// the output it gave until then.
+::testing::AssertionResult terminato(const esecuzione &e);
+
+// The fields of /proc/PID/stat from the state letter on; empty when the
+// process is gone.
+std::string campi_di_stato(pid_t processo);
+
+// How the pipes of a condotto are set up.
+struct tubi {
+  bool non_bloccanti = false; // O_NONBLOCK on the program's two ends
+  int capienza_uscita = 0;    // bytes the output pipe holds; 0: as made
+  std::string precarica;      // a shared object to load into the program
+};
+
+// The program with its standard input and output on pipes the test holds:
+// input fed in pieces, at the test's pace, output taken as it comes.
+class condotto {
+public:
+  explicit condotto(const tubi &t = {});
+  ~condotto();
+  condotto(const condotto &) = delete;
+  condotto &operator=(const condotto &) = delete;
+
+  // Bytes to the program's standard input, and its end.
+  void manda(const std::string &byte);
+  void chiudi_ingresso();
+
+  // Take the output until what came since the mark holds testo, and move
+  // the mark past it.
+  ::testing::AssertionResult
+  aspetta(const std::string &testo,
+          std::chrono::milliseconds entro = std::chrono::seconds(10));
+
+  // Wait until the program sleeps in a system call, its input pipe empty
+  // and no signal pending for it.
+  ::testing::AssertionResult
+  aspetta_fermo(std::chrono::milliseconds entro = std::chrono::seconds(10));
+
+  // Take all the output until the program ends: its exit status, or 128 +
+  // the signal that ended it; -1 if it does not end in time.
+  int fine(std::chrono::milliseconds entro = std::chrono::seconds(30));
+
+  pid_t processo() const { return programma; }
+  const std::string &uscita() const { return visto; }
+  std::string errori() const;
+
+private:
+  bool leggi(int ms);
+
+  pid_t programma = -1;
+  int verso_programma = -1; // the test's end of the input pipe
+  int dal_programma = -1;   // the test's end of the output pipe
+  std::string visto;
+  std::size_t marca = 0;
+  std::string nome_errori;
+};
 
 // A case's name as GoogleTest takes it: letters and digits, '_' for the
 // rest.

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <locale.h>
@@ -140,7 +142,7 @@ class Programma : public ::testing::TestWithParam<caso> {};
 TEST_P(Programma, SchermateEStato) {
   const caso &c = GetParam();
   esecuzione e = esegui({c.ingresso});
-  EXPECT_FALSE(e.scaduto);
+  ASSERT_TRUE(terminato(e));
   EXPECT_EQ(e.uscita, c.atteso);
   EXPECT_EQ(e.stato, c.stato);
   EXPECT_EQ(e.errori, "");
@@ -152,10 +154,11 @@ INSTANTIATE_TEST_SUITE_P(Casi, Programma, ::testing::ValuesIn(casi),
                          });
 
 // A huge count followed by end of input ends at once: the records' memory
-// is not touched before their values come.
+// is not touched before their values come. 100000000 pairs are 800 MB of
+// address space, which any machine can reserve.
 TEST(Memoria, NumeroEnormeSenzaDati) {
-  esecuzione e = esegui({"i\n2000000000\n"});
-  EXPECT_FALSE(e.scaduto);
+  esecuzione e = esegui({"i\n100000000\n"});
+  ASSERT_TRUE(terminato(e));
   EXPECT_EQ(e.uscita, menu + quanti + coppia1 + x +
                           risultato(0, 0, 0, 0, 0, 0) + menu + fine);
   EXPECT_EQ(e.stato, 0);
@@ -169,39 +172,182 @@ TEST(Memoria, NumeroEnormeSenzaDati) {
 // Storage that cannot be had gets a notice and a new count, not a crash:
 // the native program under an address-space limit, and the 32-bit one,
 // whose address space cannot hold 300000000 records.
-TEST(Memoria, NonDisponibile) {
-  const struct {
-    bool applicabile;
-    const char *perche_no;
-    std::string numero;
-    rlim_t limite;
-  } casi[] = {{nativo(), "the address-space limit is for the native program",
-               "100000000", 256u << 20},
-              {trentadue_bit(),
-               "only a 32-bit program's address space is too small",
-               "300000000", RLIM_INFINITY}};
-  for (const auto &c : casi) {
-    SCOPED_TRACE(c.numero);
+struct senza_memoria {
+  const char *nome;
+  bool (*applicabile)();
+  const char *perche_no;
+  std::string numero;
+  rlim_t limite;
+};
+
+void PrintTo(const senza_memoria &c, std::ostream *o) { *o << c.nome; }
+
+class SenzaMemoria : public ::testing::TestWithParam<senza_memoria> {};
+
+TEST_P(SenzaMemoria, AvvisoENuovoNumero) {
+  const senza_memoria &c = GetParam();
 #ifdef CONTASEGNI_SANITIZZATO
-    if (c.limite != RLIM_INFINITY) {
-      std::printf("not run: the sanitizers reserve more address space than "
-                  "the limit\n");
-      continue;
-    }
-#endif
-    if (!c.applicabile) {
-      std::printf("not run: %s\n", c.perche_no);
-      continue;
-    }
-    richiesta r{"i\n" + c.numero + "\n1\n-4 4\nf\n"};
-    r.limite_memoria = c.limite;
-    esecuzione e = esegui(r);
-    EXPECT_EQ(e.uscita, menu + quanti + "\n\tmemoria insufficiente per " +
-                            c.numero + " dati\n\n" + invito_quanti + coppia1 +
-                            x + y + risultato(0, 1, 0, 1, 0, 0) + menu + fine);
-    EXPECT_EQ(e.stato, 0);
+  if (c.limite != RLIM_INFINITY) {
+    GTEST_SKIP() << "the sanitizers reserve more address space than the "
+                    "limit";
   }
+#endif
+  if (!c.applicabile()) {
+    GTEST_SKIP() << c.perche_no;
+  }
+  richiesta r{"i\n" + c.numero + "\n1\n-4 4\nf\n"};
+  r.limite_memoria = c.limite;
+  esecuzione e = esegui(r);
+  ASSERT_TRUE(terminato(e));
+  EXPECT_EQ(e.uscita, menu + quanti + "\n\tmemoria insufficiente per " +
+                          c.numero + " dati\n\n" + invito_quanti + coppia1 + x +
+                          y + risultato(0, 1, 0, 1, 0, 0) + menu + fine);
+  EXPECT_EQ(e.stato, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, SenzaMemoria,
+    ::testing::Values(
+        senza_memoria{"limite", nativo,
+                      "the address-space limit is for the native program",
+                      "100000000", 256u << 20},
+        senza_memoria{"trentadue_bit", trentadue_bit,
+                      "only a 32-bit program's address space is too small",
+                      "300000000", RLIM_INFINITY}),
+    [](const ::testing::TestParamInfo<senza_memoria> &i) {
+      return std::string(i.param.nome);
+    });
+
+// The pairs "1 -1" from da to a, as typed, and the screens that ask for
+// them.
+std::string coppie(int da, int a) {
+  std::string s;
+  for (int i = da; i <= a; ++i) {
+    s += "1 -1\n";
+  }
+  return s;
+}
+std::string schermate_coppie(int da, int a) {
+  std::string s;
+  for (int i = da; i <= a; ++i) {
+    s += "\n\n variabile strutturale numero " + std::to_string(i) + "\n\n" + x +
+         y;
+  }
+  return s;
+}
+
+// What the test does to the program's pipes, one step at a time.
+struct azione {
+  enum { manda, aspetta, fermo, segnale } tipo;
+  std::string testo; // bytes sent, or output waited for
+};
+
+struct caso_tubi {
+  const char *nome;
+  tubi come;
+  std::vector<azione> azioni;
+  std::string atteso; // the whole output, once the input is closed
+};
+
+void PrintTo(const caso_tubi &c, std::ostream *o) { *o << c.nome; }
+
+std::vector<caso_tubi> casi_tubi() {
+  return {
+      // a read finds nothing yet: it waits, and is no error
+      {"ingresso non bloccante a pezzi",
+       {true, 0, ""},
+       {{azione::manda, "i\n2\n1 -2\n"},
+        {azione::aspetta, coppia2 + x},
+        {azione::fermo, ""},
+        {azione::manda, "3 4\nf\n"}},
+       menu + quanti + coppia1 + x + y + coppia2 + x + y +
+           risultato(2, 0, 0, 1, 1, 0) + menu + fine},
+      // every write is bigger than the pipe: each goes out in pieces, in order
+      {"uscita non bloccante in un tubo piccolo",
+       {true, 4096, ""},
+       {{azione::manda, "i\n3000\n" + coppie(1, 3000) + "f\n"}},
+       menu + quanti + schermate_coppie(1, 3000) +
+           risultato(3000, 0, 0, 0, 3000, 0) + menu + fine},
+      // a signal in a write that blocks, then in a read that blocks
+      {"segnali in scritture e letture",
+       {false, 4096, SENZA_RIAVVIO},
+       {{azione::manda, "i\n2000\n" + coppie(1, 1000)},
+        {azione::fermo, ""},
+        {azione::segnale, ""},
+        {azione::fermo, ""},
+        {azione::segnale, ""},
+        {azione::fermo, ""},
+        {azione::segnale, ""},
+        {azione::aspetta, "numero 1001\n\n" + x},
+        {azione::fermo, ""},
+        {azione::segnale, ""},
+        {azione::fermo, ""},
+        {azione::manda, coppie(1001, 2000) + "f\n"}},
+       menu + quanti + schermate_coppie(1, 2000) +
+           risultato(2000, 0, 0, 0, 2000, 0) + menu + fine},
+      // a byte-order mark alone in the first read is no end of input
+      {"marca utf-8 da sola nella prima lettura",
+       {false, 0, ""},
+       {{azione::manda, "\xef\xbb\xbf"},
+        {azione::aspetta, menu},
+        {azione::fermo, ""},
+        {azione::manda, "i\n1\n-2 3\nf\n"}},
+       menu + quanti + coppia1 + x + y + risultato(0, 1, 0, 1, 0, 0) + menu +
+           fine},
+  };
+}
+
+class Tubi : public ::testing::TestWithParam<caso_tubi> {};
+
+// Input and output through pipes that are non-blocking, small, fed in
+// pieces or interrupted by signals give the same screens as a file.
+TEST_P(Tubi, StesseSchermate) {
+  const caso_tubi &c = GetParam();
+  if (!nativo()) {
+    GTEST_SKIP() << "non-blocking pipes and signals are the POSIX program's";
+  }
+#ifdef CONTASEGNI_SANITIZZATO
+  if (!c.come.precarica.empty()) {
+    GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
+  }
+#endif
+  condotto p(c.come);
+  for (std::size_t i = 0; i < c.azioni.size(); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i + 1));
+    const azione &a = c.azioni[i];
+    switch (a.tipo) {
+    case azione::manda:
+      p.manda(a.testo);
+      break;
+    case azione::aspetta:
+      ASSERT_TRUE(p.aspetta(a.testo));
+      break;
+    case azione::fermo:
+      ASSERT_TRUE(p.aspetta_fermo());
+      break;
+    case azione::segnale:
+      kill(p.processo(), SIGUSR1);
+      break;
+    }
+  }
+  p.chiudi_ingresso();
+  int stato = p.fine();
+  ASSERT_NE(stato, -1) << "the program did not end within 30 s";
+  EXPECT_EQ(p.errori(), "");
+  EXPECT_EQ(stato, 0);
+  EXPECT_TRUE(p.uscita() == c.atteso)
+      << "the output differs at byte "
+      << std::mismatch(p.uscita().begin(), p.uscita().end(), c.atteso.begin(),
+                       c.atteso.end())
+                 .first -
+             p.uscita().begin()
+      << " of " << c.atteso.size() << " (" << p.uscita().size() << " came)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, Tubi, ::testing::ValuesIn(casi_tubi()),
+                         [](const ::testing::TestParamInfo<caso_tubi> &i) {
+                           return nome_di_prova(i.param.nome);
+                         });
 
 // A failed read or write is reported and never ends with status 0; a
 // failed read first writes out what was queued.
@@ -225,7 +371,7 @@ TEST(Sistema, ErroriRiportati) {
     r.da = c.da;
     r.uscita = c.a;
     esecuzione e = esegui(r);
-    EXPECT_FALSE(e.scaduto);
+    ASSERT_TRUE(terminato(e));
     EXPECT_EQ(e.stato, 1);
     EXPECT_EQ(e.errori.rfind(c.messaggio, 0), 0u) << e.errori;
     if (nativo()) {
@@ -323,7 +469,7 @@ TEST(Opzioni, UscitaErroriEStato) {
     richiesta r{"i\n1\n1 1\nf\n"};
     r.argomenti = c.argomenti;
     esecuzione e = esegui(r);
-    EXPECT_FALSE(e.scaduto);
+    ASSERT_TRUE(terminato(e));
     EXPECT_EQ(e.uscita, c.uscita);
     EXPECT_EQ(e.errori, c.errori);
     EXPECT_EQ(e.stato, c.stato);

@@ -402,16 +402,7 @@ termios terminale::modi() const {
   return t;
 }
 
-// The fields of /proc/PID/stat after the command name, from the state on.
-std::string terminale::stato() const {
-  std::ifstream f("/proc/" + std::to_string(programma) + "/stat");
-  std::string riga;
-  std::getline(f, riga);
-  std::size_t chiusa = riga.rfind(')');
-  return chiusa == std::string::npos || chiusa + 2 >= riga.size()
-             ? ""
-             : riga.substr(chiusa + 2);
-}
+std::string terminale::stato() const { return campi_di_stato(programma); }
 
 // The shell's child, from the parent field of each process in /proc.
 ::testing::AssertionResult
@@ -424,14 +415,7 @@ terminale::trova_programma(std::chrono::milliseconds entro) {
         if (pid <= 0) {
           continue;
         }
-        std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-        std::string riga;
-        std::getline(f, riga);
-        std::size_t chiusa = riga.rfind(')');
-        if (chiusa == std::string::npos) {
-          continue;
-        }
-        std::istringstream campi(riga.substr(chiusa + 2));
+        std::istringstream campi(campi_di_stato(pid));
         char stato;
         pid_t genitore = 0;
         if (campi >> stato >> genitore && genitore == capo) {
