@@ -546,13 +546,10 @@ void svuota() {
   manda(uscita, quanti);
 }
 
-// Report a failed read or write and end with status 1.
+// Report a failed read or write and end with status 1. Nothing queued is
+// lost by a failed read: every read and key wait writes the queue out
+// first.
 void termina_per_errore(guasto tipo, int errore) {
-  std::size_t quanti = pieno;
-  pieno = 0;
-  if (tipo == guasto::lettura && quanti > 0) {
-    scrivi_uscita(uscita, quanti); // the read's failure is what is reported
-  }
   std::fprintf(stderr, "%s%s\n", messaggi_guasto[static_cast<int>(tipo)],
                std::strerror(errore));
   std::exit(1);

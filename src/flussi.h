@@ -40,6 +40,6 @@ void svuota();
 // Which way a system call failed.
 enum class guasto { lettura, scrittura };
 
-// A failed read or write must never pass for success: write out what can
-// be, report the reason on the standard error and end with status 1.
+// A failed read or write must never pass for success: report the reason on
+// the standard error and end with status 1.
 [[noreturn]] void termina_per_errore(guasto tipo, int errore);

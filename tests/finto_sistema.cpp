@@ -5,6 +5,7 @@
 #include "sistema.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 std::string finto_ingresso;
@@ -22,6 +23,8 @@ bool aiuto_della_piattaforma(const char *) { return false; }
 int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti) {
   scritto_prima_di_leggere.push_back(finta_uscita.size());
   if (finto_errore_lettura != 0) {
+    // what had gone out by then, for a death test to see
+    std::fprintf(stderr, "scritto prima: '%s'\n", finta_uscita.c_str());
     return finto_errore_lettura;
   }
   letti = std::min({massimo, finto_pezzo, finto_ingresso.size()});

@@ -14,7 +14,8 @@ extern std::size_t finto_pezzo;
 extern std::string finta_uscita;
 // Error code every write returns from now on; 0 for none.
 extern int finto_errore;
-// Error code every read returns from now on; 0 for none.
+// Error code every read returns from now on, after writing on the standard
+// error what had been written by then; 0 for none.
 extern int finto_errore_lettura;
 // How many writes were made, and how much had been written at each read.
 extern std::size_t finte_scritture;

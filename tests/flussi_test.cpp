@@ -87,61 +87,19 @@ protected:
 
 TEST_F(Letture, NumeriScomodiComeIstream) {
   const char *forme[] = {
-      "+.5",
-      "5.",
-      "1e",
-      "1e+",
-      ".e1",
-      "-",
-      "0x10",
-      "1e39",
-      "-1e39",
-      "1e-50",
-      "-1e-50",
-      "1e-40",
-      "nan",
-      "inf",
-      "3,5",
-      "007",
-      "0e5",
-      "-0",
-      "-0.0",
-      "+-1",
-      "e5",
-      ".",
-      "0.",
-      "-.e",
-      "1.e5",
-      "1e5.3",
-      "1ee",
-      "1e-x",
-      "1E+7",
-      ".5.5",
-      "2.5",
-      "-1",
-      "  \t 42",
-      "3.4028235e38",
-      "3.40282357e38",
-      "3.4028236e38",
-      "1.17549435e-38",
-      "1.4e-45",
-      "7.006492e-46",
-      "7.0064924e-46",
+      "+.5", "5.", "1e", "1e+", ".e1", "-", "0x10", "1e39", "-1e39", "1e-50",
+      "-1e-50", "1e-40", "nan", "inf", "3,5", "007", "0e5", "-0", "-0.0", "+-1",
+      "e5", ".", "0.", "-.e", "1.e5", "1e5.3", "1ee", "1e-x", "1E+7", ".5.5",
+      "2.5", "-1", "  \t 42", "3.4028235e38", "3.40282357e38", "3.4028236e38",
+      "1.17549435e-38", "1.4e-45", "7.006492e-46", "7.0064924e-46",
       "0.000000000000000000000000000000000000000000001401298464324817",
-      "16777217",
-      "16777216.5",
-      "9999999",
-      "1234567e10",
-      "1234567e-10",
-      "0.1",
-      "0.3",
-      "123456789012345678901234567890",
-      "1e+0045",
-      "1e-0045",
-      "1e99999999999",
-      "1e-99999999999",
-      "\xc3\xa8",
-      ",5",
+      "16777217", "16777216.5", "9999999", "1234567e10", "1234567e-10", "0.1",
+      "0.3", "123456789012345678901234567890", "1e+0045", "1e-0045",
+      "1e99999999999", "1e-99999999999",
+      // exponents past 64 bits: 2^64 and 2^63 would wrap to 0 and below
+      "1e18446744073709551616", "1e-18446744073709551617",
+      "1e9223372036854775808", "1e-9223372036854775809",
+      "1e99999999999999999999", "-1e-99999999999999999999", "\xc3\xa8", ",5",
       "x"};
   for (const char *f : forme) {
     EXPECT_EQ(come_programma<float>(f), come_istream<float>(f))
@@ -274,6 +232,16 @@ TEST_F(Letture, UnCarattere) {
       {"\xe2\x82\xac f", '\xe2', 2},   // € and more
       {"\xf0\x9f\x98\x80", '\xf0', 0}, // four bytes
       {"\xc3x", '\xc3', 1},            // a lead byte alone keeps what follows
+      // the bounds of the lead bytes: C2-DF lead two bytes, E0-EF three,
+      // F0-F4 four; C0, C1 and F5 lead none
+      {"\xc1\x80 f", '\xc1', 3},
+      {"\xc2\xa0 f", '\xc2', 2},
+      {"\xdf\xbf f", '\xdf', 2},
+      {"\xe0\xa0\x80 f", '\xe0', 2},
+      {"\xef\xbf\xbd f", '\xef', 2},
+      {"\xf0\x90\x80\x80 f", '\xf0', 2},
+      {"\xf4\x8f\xbf\xbf f", '\xf4', 2},
+      {"\xf5\x80 f", '\xf5', 3},
       {"\r\n\n7", '7', 0},
   };
   for (const caso &c : casi) {
@@ -410,8 +378,8 @@ TEST_F(Scritture, ErroreDiScritturaEsceConStato1) {
           std::string(std::strerror(ENOSPC)) + "\n$");
 }
 
-// A failed read is no end of input: what was queued goes out first, then
-// the reason, and the status is 1.
+// A failed read is no end of input: what was queued has gone out before
+// the read, then comes the reason, and the status is 1.
 TEST_F(Scritture, ErroreDiLetturaEsceConStato1) {
   EXPECT_EXIT(
       {
@@ -419,11 +387,10 @@ TEST_F(Scritture, ErroreDiLetturaEsceConStato1) {
         scrivi("invito ");
         int n;
         leggi_intero(n);
-        std::exit(finta_uscita == "invito " ? 0 : 2);
       },
       ::testing::ExitedWithCode(1),
-      "^contasegni: errore di lettura: " + std::string(std::strerror(EISDIR)) +
-          "\n$");
+      "^scritto prima: 'invito '\ncontasegni: errore di lettura: " +
+          std::string(std::strerror(EISDIR)) + "\n$");
 }
 
 } // namespace

@@ -85,7 +85,8 @@ TEST(Numero, CasiAlConfineComeStrtof) {
 }
 
 // The quick conversion gives up, rather than round twice, on a double that
-// lies exactly half-way between two floats, and outside the normal floats.
+// lies exactly half-way between two floats, and outside the normal floats;
+// where it applies, it gives what strtof gives.
 TEST(Numero, ConversioneRapidaSiFermaDoveServe) {
   const struct {
     std::uint64_t cifre;
@@ -96,15 +97,23 @@ TEST(Numero, ConversioneRapidaSiFermaDoveServe) {
       {16777217, 0, false}, // 2^24 + 1 is a tie
       {16777218, 0, true},
       {1, 23, false},                    // 10^23 is not exact
+      {1, 22, true},                     // 10^22 is
+      {1, -22, true},                    // and so is its division
+      {123456789, -20, true},            // rounded twice, but on no tie
+      {33554435, 0, true},               // 2^25 + 3 rounds up to 2^25 + 4
       {1, -39, false},                   // below the normal floats
       {34028236, 31, false},             // above the largest float
       {9007199254740993ULL, 0, false},   // more than 2^53
       {5000000298023224ULL, -16, false}, // a double on a float tie
   };
   for (const auto &c : casi) {
+    const std::string testo =
+        std::to_string(c.cifre) + "e" + std::to_string(c.esponente);
     float f = 0;
-    EXPECT_EQ(arrotonda_rapido(c.cifre, c.esponente, f), c.applicata)
-        << c.cifre << "e" << c.esponente;
+    ASSERT_EQ(arrotonda_rapido(c.cifre, c.esponente, f), c.applicata) << testo;
+    if (c.applicata) {
+      EXPECT_EQ(bit(f), bit(atteso(testo))) << testo;
+    }
   }
 }
 
