@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
@@ -90,12 +91,26 @@ bool trentadue_bit() {
 namespace {
 
 // Skips every test of a run whose program cannot run here, with the reason
-// the build found ($CONTASEGNI_SALTA).
+// the build found ($CONTASEGNI_SALTA), or the one the start check under
+// wine wrote beside the launcher (an empty file when the program runs).
 class salto : public ::testing::Environment {
 public:
   void SetUp() override {
     if (const char *motivo = std::getenv("CONTASEGNI_SALTA")) {
       GTEST_SKIP() << motivo;
+    }
+    if (const char *lancio = std::getenv("CONTASEGNI_WINE")) {
+      const std::string verdetto = std::string(lancio) + "-avvio.txt";
+      std::ifstream f(verdetto);
+      if (!f.is_open()) {
+        GTEST_SKIP() << "the start check under wine has not run (" << verdetto
+                     << " is missing): run the whole suite";
+      }
+      std::string motivo((std::istreambuf_iterator<char>(f)),
+                         std::istreambuf_iterator<char>());
+      if (!motivo.empty()) {
+        GTEST_SKIP() << motivo;
+      }
     }
   }
 };
