@@ -19,8 +19,11 @@ constexpr std::string_view a_capo = "\n";
 void prepara_console() { prepara_sistema(); }
 
 // The platform decides its own word for help.
-bool chiede_aiuto(const char *parola) {
-  return aiuto_della_piattaforma(parola);
+bool chiede_aiuto(const char *parola) { return parola_di_aiuto(parola); }
+
+// The platform's own end of the help.
+std::string_view aiuto_per_la_piattaforma() {
+  return aiuto_della_piattaforma();
 }
 
 // What was written stays in order before the window is blanked; output

@@ -67,6 +67,7 @@ constexpr std::string_view firma =
     "\n\n\n\tScritto da uno studente della classe terza, dicembre 2026  "
     "\n\n\n\n";
 
+// The help begins the same everywhere; the platform gives the rest.
 constexpr std::string_view aiuto =
     "Uso: contasegni [OPZIONE]\n"
     "Conta quante x e quante y, tra le coppie (x, y) di numeri reali "
@@ -77,25 +78,14 @@ constexpr std::string_view aiuto =
     "\"f\" e Invio\n"
     "per finire. Si scrive il numero di coppie, poi la x e la y di ogni "
     "coppia;\n"
-    "un tasto mostra il risultato e un altro torna al menu'.\n"
-    "\n"
-    "I dati possono venire anche da un file o da una pipe, nella stessa "
-    "forma:\n"
-    "la scelta, il numero di coppie, le coppie, e \"f\" alla fine. Per "
-    "esempio:\n"
-    "  printf 'i\\n2\\n2.5 -1\\n0 3\\nf\\n' | contasegni\n"
-    "\n"
-    "Opzioni:\n"
-    "  -h, --help     mostra questo aiuto ed esce\n"
-    "  -V, --version  mostra la versione e la licenza ed esce\n"
-    "\n"
-    "Per segnalare un problema, vedi il README di contasegni.\n";
+    "un tasto mostra il risultato e un altro torna al menu'.\n";
 constexpr std::string_view versione =
     "contasegni " CONTASEGNI_VERSIONE "\n"
     "Copyright (c) 2026 gli autori di contasegni.\n"
     "Licenza MIT (vedi il file LICENSE): software libero, senza alcuna "
     "garanzia.\n";
-constexpr int stato_opzione_non_valida = 2;
+// The exit status of a command line the program does not take.
+constexpr int stato_uso_sbagliato = 2;
 
 // Storage for the pairs of one run, or null when it cannot be had; the
 // records are left untouched until their values come.
@@ -234,38 +224,105 @@ void fine() {
 
 namespace {
 
-// Show a text for an option and end, with status 0 once it is written.
-[[noreturn]] void mostra_ed_esci(std::string_view testo) {
+// Show the help or the version and end, with status 0 once it is written.
+[[noreturn]] void mostra_ed_esci(std::string_view testo,
+                                 std::string_view seguito = {}) {
   scrivi(testo);
+  scrivi(seguito);
   svuota();
   std::exit(0);
 }
 
-// Answer the command-line options, GNU style: help or the version, and
-// for any other word a message and status 2, before anything is shown or
-// read. Without arguments nothing happens here.
-void opzioni(int argc, char **argv) {
-  bool chiesto_aiuto = false;
-  bool chiesta_versione = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view parola = argv[i];
-    if (parola == "-h" || parola == "--help" || chiede_aiuto(argv[i])) {
-      chiesto_aiuto = true;
-    } else if (parola == "-V" || parola == "--version") {
-      chiesta_versione = true;
-    } else {
-      std::fprintf(stderr,
-                   "contasegni: opzione non valida: '%s'\n"
-                   "Prova 'contasegni --help' per maggiori informazioni.\n",
-                   argv[i]);
-      std::exit(stato_opzione_non_valida);
+// Refuse a command-line word, before anything is shown or read.
+[[noreturn]] void rifiuta(const char *motivo, std::string_view parola) {
+  std::fprintf(stderr,
+               "contasegni: %s: '%.*s'\n"
+               "Prova 'contasegni --help' per maggiori informazioni.\n",
+               motivo, static_cast<int>(parola.size()), parola.data());
+  std::exit(stato_uso_sbagliato);
+}
+
+// What an option asks for.
+enum class opzione { ignota, aiuto, versione };
+
+struct opzione_lunga {
+  std::string_view nome;
+  opzione cosa;
+};
+constexpr opzione_lunga opzioni_lunghe[] = {{"help", opzione::aiuto},
+                                            {"version", opzione::versione}};
+
+// A long option by its whole name or by a prefix that only it has.
+opzione lunga(std::string_view nome) {
+  opzione trovata = opzione::ignota;
+  int quante = 0;
+  for (const opzione_lunga &o : opzioni_lunghe) {
+    if (o.nome == nome) {
+      return o.cosa;
+    }
+    if (o.nome.substr(0, nome.size()) == nome) {
+      trovata = o.cosa;
+      ++quante;
     }
   }
-  if (chiesto_aiuto) {
-    mostra_ed_esci(aiuto);
+  return quante == 1 ? trovata : opzione::ignota;
+}
+
+// A short option, one letter.
+opzione corta(char lettera) {
+  switch (lettera) {
+  case 'h':
+    return opzione::aiuto;
+  case 'V':
+    return opzione::versione;
+  default:
+    return opzione::ignota;
   }
-  if (chiesta_versione) {
+}
+
+// Help and the version end the program as soon as they are read.
+void esegui(opzione o, std::string_view parola) {
+  switch (o) {
+  case opzione::aiuto:
+    mostra_ed_esci(aiuto, aiuto_per_la_piattaforma());
+  case opzione::versione:
     mostra_ed_esci(versione);
+  case opzione::ignota:
+    rifiuta("opzione non valida", parola);
+  }
+}
+
+// Read the command line as GNU programs do: options from left to right,
+// long ones also by an unambiguous prefix, "--" ending them, and words
+// that are no option set aside until all options are read; the program
+// takes no such word. Without arguments, or with "--" alone, nothing
+// happens here.
+void opzioni(int argc, char **argv) {
+  std::string_view operando;
+  bool ci_sono_operandi = false;
+  bool finite = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view parola = argv[i];
+    if (!finite && chiede_aiuto(argv[i])) {
+      esegui(opzione::aiuto, parola);
+    } else if (finite || parola.size() < 2 || parola[0] != '-') {
+      if (!ci_sono_operandi) {
+        operando = parola;
+        ci_sono_operandi = true;
+      }
+    } else if (parola == "--") {
+      finite = true;
+    } else if (parola[1] == '-') {
+      esegui(lunga(parola.substr(2)), parola);
+    } else {
+      for (std::size_t j = 1; j < parola.size(); ++j) {
+        const char lettera[] = {'-', parola[j]};
+        esegui(corta(parola[j]), std::string_view(lettera, 2));
+      }
+    }
+  }
+  if (ci_sono_operandi) {
+    rifiuta("operando in piu'", operando);
   }
 }
 

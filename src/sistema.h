@@ -4,13 +4,19 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 // Set up what the program needs of the system before anything else runs.
 void prepara_sistema();
 
 // Whether a command-line word is the platform's own way to ask a program
 // for help ("/?" on Windows); the GNU options are the same everywhere.
-bool aiuto_della_piattaforma(const char *parola);
+bool parola_di_aiuto(const char *parola);
+
+// The end of the help, in the habits of the platform's users: how a file
+// of data is given to the program in its shells, how the input is ended at
+// the keyboard, the options, where to read more.
+std::string_view aiuto_della_piattaforma();
 
 // Read at most massimo raw bytes of the standard input into blocco; letti
 // is 0 at end of input. Returns 0, or the system's error code.

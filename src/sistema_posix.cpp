@@ -249,7 +249,23 @@ void prepara_sistema() {
 #endif
 }
 
-bool aiuto_della_piattaforma(const char *) { return false; }
+bool parola_di_aiuto(const char *) { return false; }
+
+// A pipe from printf, as a POSIX shell writes it.
+std::string_view aiuto_della_piattaforma() {
+  return "\n"
+         "I dati possono venire anche da un file o da una pipe, nella stessa "
+         "forma:\n"
+         "la scelta, il numero di coppie, le coppie, e \"f\" alla fine. Per "
+         "esempio:\n"
+         "  printf 'i\\n2\\n2.5 -1\\n0 3\\nf\\n' | contasegni\n"
+         "\n"
+         "Opzioni:\n"
+         "  -h, --help     mostra questo aiuto ed esce\n"
+         "  -V, --version  mostra la versione e la licenza ed esce\n"
+         "\n"
+         "Per segnalare un problema, vedi il README di contasegni.\n";
+}
 
 // One read of the standard input, waiting out a non-blocking one.
 int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti) {

@@ -96,8 +96,31 @@ void prepara_sistema() {
 }
 
 // Windows programs answer /? with their help.
-bool aiuto_della_piattaforma(const char *parola) {
+bool parola_di_aiuto(const char *parola) {
   return parola[0] == '/' && parola[1] == '?' && parola[2] == '\0';
+}
+
+// The forms cmd and PowerShell have, Ctrl-Z at the console, and /?.
+std::string_view aiuto_della_piattaforma() {
+  return "Alla console, Ctrl-Z e poi Invio finiscono l'ingresso: al menu' "
+         "chiudono\n"
+         "il programma, tra le coppie mostrano il risultato di quelle "
+         "scritte.\n"
+         "\n"
+         "I dati possono venire anche da un file, nella stessa forma: la "
+         "scelta, il\n"
+         "numero di coppie, le coppie, e \"f\" alla fine. Per esempio, con il "
+         "file dati.txt:\n"
+         "  contasegni < dati.txt                    (cmd)\n"
+         "  type dati.txt | contasegni               (cmd)\n"
+         "  Get-Content dati.txt | .\\contasegni.exe  (PowerShell)\n"
+         "\n"
+         "Opzioni:\n"
+         "  /?, -h, --help  mostra questo aiuto ed esce\n"
+         "  -V, --version   mostra la versione e la licenza ed esce\n"
+         "\n"
+         "Per segnalare un problema, vedi il file LEGGIMI.txt di "
+         "contasegni.\n";
 }
 
 // One read of the standard input: -1 is an error, 0 the end.

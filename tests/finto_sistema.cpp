@@ -18,7 +18,8 @@ std::vector<std::size_t> scritto_prima_di_leggere;
 
 void prepara_sistema() {}
 
-bool aiuto_della_piattaforma(const char *) { return false; }
+bool parola_di_aiuto(const char *) { return false; }
+std::string_view aiuto_della_piattaforma() { return ""; }
 
 int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti) {
   scritto_prima_di_leggere.push_back(finta_uscita.size());

@@ -383,10 +383,11 @@ TEST(Sistema, ErroriRiportati) {
   }
 }
 
-// The command-line options: help and the version on the standard output,
-// anything else a message on the standard error and status 2; never a
-// screen, never a read.
-const std::string aiuto =
+// The command-line options, read as GNU programs read them: help and the
+// version on the standard output, anything else a message on the standard
+// error and status 2; never a screen, never a read. Each platform's help
+// speaks of its own shells.
+const std::string aiuto_inizio =
     "Uso: contasegni [OPZIONE]\n"
     "Conta quante x e quante y, tra le coppie (x, y) di numeri reali "
     "inserite,\n"
@@ -396,7 +397,9 @@ const std::string aiuto =
     "\"f\" e Invio\n"
     "per finire. Si scrive il numero di coppie, poi la x e la y di ogni "
     "coppia;\n"
-    "un tasto mostra il risultato e un altro torna al menu'.\n"
+    "un tasto mostra il risultato e un altro torna al menu'.\n";
+const std::string aiuto_posix =
+    aiuto_inizio +
     "\n"
     "I dati possono venire anche da un file o da una pipe, nella stessa "
     "forma:\n"
@@ -409,18 +412,50 @@ const std::string aiuto =
     "  -V, --version  mostra la versione e la licenza ed esce\n"
     "\n"
     "Per segnalare un problema, vedi il README di contasegni.\n";
+const std::string aiuto_windows =
+    aiuto_inizio +
+    "Alla console, Ctrl-Z e poi Invio finiscono l'ingresso: al menu' "
+    "chiudono\n"
+    "il programma, tra le coppie mostrano il risultato di quelle scritte.\n"
+    "\n"
+    "I dati possono venire anche da un file, nella stessa forma: la scelta, "
+    "il\n"
+    "numero di coppie, le coppie, e \"f\" alla fine. Per esempio, con il file "
+    "dati.txt:\n"
+    "  contasegni < dati.txt                    (cmd)\n"
+    "  type dati.txt | contasegni               (cmd)\n"
+    "  Get-Content dati.txt | .\\contasegni.exe  (PowerShell)\n"
+    "\n"
+    "Opzioni:\n"
+    "  /?, -h, --help  mostra questo aiuto ed esce\n"
+    "  -V, --version   mostra la versione e la licenza ed esce\n"
+    "\n"
+    "Per segnalare un problema, vedi il file LEGGIMI.txt di contasegni.\n";
 const std::string versione =
     "contasegni " CONTASEGNI_VERSIONE "\n"
     "Copyright (c) 2026 gli autori di contasegni.\n"
     "Licenza MIT (vedi il file LICENSE): software libero, senza alcuna "
     "garanzia.\n";
 
-std::string non_valida(const std::string &parola) {
-  return "contasegni: opzione non valida: '" + parola +
+// The two lines of a refused word.
+std::string rifiutata(const std::string &motivo, const std::string &parola) {
+  return "contasegni: " + motivo + ": '" + parola +
          "'\nProva 'contasegni --help' per maggiori informazioni.\n";
+}
+std::string non_valida(const std::string &parola) {
+  return rifiutata("opzione non valida", parola);
+}
+std::string in_piu(const std::string &parola) {
+  return rifiutata("operando in piu'", parola);
 }
 
 enum class dove { ovunque, solo_windows, non_windows };
+
+// What comes instead of help: the program runs on its input as usual.
+const std::string esecuzione_normale =
+    menu + quanti + coppia1 + x + y + risultato(1, 0, 0, 1, 0, 0) + menu + fine;
+// Stands for the help of the platform under test.
+const std::string aiuto = "<aiuto>";
 
 struct caso_opzioni {
   const char *nome;
@@ -437,7 +472,43 @@ TEST(Opzioni, UscitaErroriEStato) {
       {"-h", {"-h"}, aiuto, "", 0, dove::ovunque},
       {"--version", {"--version"}, versione, "", 0, dove::ovunque},
       {"-V", {"-V"}, versione, "", 0, dove::ovunque},
-      {"version e help", {"-V", "-h"}, aiuto, "", 0, dove::ovunque},
+      // read from left to right: the first that ends the program wins
+      {"version e help", {"-V", "-h"}, versione, "", 0, dove::ovunque},
+      {"lettere unite", {"-hV"}, aiuto, "", 0, dove::ovunque},
+      {"lettere unite, versione prima",
+       {"-Vh"},
+       versione,
+       "",
+       0,
+       dove::ovunque},
+      {"aiuto prima di una lettera ignota",
+       {"-hx"},
+       aiuto,
+       "",
+       0,
+       dove::ovunque},
+      {"lettera ignota prima dell'aiuto",
+       {"-xh"},
+       "",
+       non_valida("-x"),
+       2,
+       dove::ovunque},
+      // an unambiguous prefix is the option
+      {"--he", {"--he"}, aiuto, "", 0, dove::ovunque},
+      {"--h", {"--h"}, aiuto, "", 0, dove::ovunque},
+      {"--vers", {"--vers"}, versione, "", 0, dove::ovunque},
+      {"nome piu' lungo",
+       {"--helpx"},
+       "",
+       non_valida("--helpx"),
+       2,
+       dove::ovunque},
+      {"con un valore",
+       {"--help=si"},
+       "",
+       non_valida("--help=si"),
+       2,
+       dove::ovunque},
       {"opzione ignota",
        {"--bogus"},
        "",
@@ -445,20 +516,30 @@ TEST(Opzioni, UscitaErroriEStato) {
        2,
        dove::ovunque},
       {"opzione corta ignota", {"-x"}, "", non_valida("-x"), 2, dove::ovunque},
+      // words that are no option wait until all options are read
+      {"aiuto e parola", {"--help", "altro"}, aiuto, "", 0, dove::ovunque},
+      {"parola e aiuto", {"altro", "--help"}, aiuto, "", 0, dove::ovunque},
+      {"parola e opzione ignota",
+       {"altro", "--bogus"},
+       "",
+       non_valida("--bogus"),
+       2,
+       dove::ovunque},
       {"parola in piu'",
        {"dati.txt"},
        "",
-       non_valida("dati.txt"),
+       in_piu("dati.txt"),
        2,
        dove::ovunque},
-      {"aiuto e parola",
-       {"--help", "altro"},
-       "",
-       non_valida("altro"),
-       2,
-       dove::ovunque},
+      {"due parole", {"uno", "due"}, "", in_piu("uno"), 2, dove::ovunque},
+      {"trattino da solo", {"-"}, "", in_piu("-"), 2, dove::ovunque},
+      {"parola vuota", {""}, "", in_piu(""), 2, dove::ovunque},
+      // "--" ends the options
+      {"solo --", {"--"}, esecuzione_normale, "", 0, dove::ovunque},
+      {"-- e aiuto", {"--", "--help"}, "", in_piu("--help"), 2, dove::ovunque},
+      {"aiuto e --", {"--help", "--"}, aiuto, "", 0, dove::ovunque},
       {"/? su windows", {"/?"}, aiuto, "", 0, dove::solo_windows},
-      {"/? altrove", {"/?"}, "", non_valida("/?"), 2, dove::non_windows},
+      {"/? altrove", {"/?"}, "", in_piu("/?"), 2, dove::non_windows},
   };
   for (const caso_opzioni &c : casi) {
     if ((c.piattaforma == dove::solo_windows && nativo()) ||
@@ -470,7 +551,9 @@ TEST(Opzioni, UscitaErroriEStato) {
     r.argomenti = c.argomenti;
     esecuzione e = esegui(r);
     ASSERT_TRUE(terminato(e));
-    EXPECT_EQ(e.uscita, c.uscita);
+    EXPECT_EQ(e.uscita, c.uscita == aiuto
+                            ? (nativo() ? aiuto_posix : aiuto_windows)
+                            : c.uscita);
     EXPECT_EQ(e.errori, c.errori);
     EXPECT_EQ(e.stato, c.stato);
   }
