@@ -193,12 +193,16 @@ std::size_t leggi_blocco(char *blocco, std::size_t massimo) {
 }
 
 char uscita[1 << 16];
-std::size_t pieno = 0; // bytes queued in uscita
+std::size_t pieno = 0;     // bytes queued in uscita
+bool a_inizio_riga = true; // the last byte written out ended a line
 
 // Write bytes out now; a lost write ends the program.
 void manda(const char *blocco, std::size_t quanti) {
   if (int errore = scrivi_uscita(blocco, quanti); errore != 0) {
     termina_per_errore(guasto::scrittura, errore);
+  }
+  if (quanti > 0) {
+    a_inizio_riga = blocco[quanti - 1] == '\n';
   }
 }
 
@@ -549,8 +553,10 @@ void svuota() {
 // Report a failed read or write and end with status 1. Nothing queued is
 // lost by a failed read: every read and key wait writes the queue out
 // first.
+// At a terminal the message starts a line of its own, not after a prompt.
 void termina_per_errore(guasto tipo, int errore) {
-  std::fprintf(stderr, "%s%s\n", messaggi_guasto[static_cast<int>(tipo)],
-               std::strerror(errore));
+  const char *a_capo = uscita_terminale() && !a_inizio_riga ? "\n" : "";
+  std::fprintf(stderr, "%s%s%s\n", a_capo,
+               messaggi_guasto[static_cast<int>(tipo)], std::strerror(errore));
   std::exit(1);
 }

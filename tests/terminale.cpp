@@ -57,8 +57,8 @@ using orologio = std::chrono::steady_clock;
   for (int segnale : a.ignorati) {
     signal(segnale, SIG_IGN);
   }
-  if (a.ingresso_da_file) {
-    int fd = open(ingresso.c_str(), O_RDONLY);
+  if (a.ingresso_da_file || a.ingresso_cartella) {
+    int fd = open(a.ingresso_cartella ? "/tmp" : ingresso.c_str(), O_RDONLY);
     dup2(fd, STDIN_FILENO);
     close(fd);
   }
@@ -67,6 +67,7 @@ using orologio = std::chrono::steady_clock;
     dup2(fd, STDOUT_FILENO);
     close(fd);
   }
+  setenv("LC_ALL", "C", 1);
   if (a.tipo.empty()) {
     unsetenv("TERM");
   } else {

@@ -39,14 +39,15 @@ videata rendi(const std::string &testo, int righe = 40, int colonne = 100);
 
 struct avvio {
   bool ingresso_da_file = false; // standard input from a file, not the terminal
-  std::string ingresso;          // what that file holds
-  bool uscita_su_file = false;   // standard output to a file, not the terminal
-  std::vector<int> ignorati;     // signals ignored from the start (nohup)
-  bool interprete = false;       // an interactive shell, not the program
-  bool senza_terminale = false;  // no controlling terminal, output to it still
-  std::string precarica;         // a shared object to load into the program
-  std::string tipo = "xterm";    // $TERM; unset when empty
-  int righe = 40;                // the window's size
+  bool ingresso_cartella = false; // standard input a folder, which reads fail
+  std::string ingresso;           // what that file holds
+  bool uscita_su_file = false;    // standard output to a file, not the terminal
+  std::vector<int> ignorati;      // signals ignored from the start (nohup)
+  bool interprete = false;        // an interactive shell, not the program
+  bool senza_terminale = false;   // no controlling terminal, output to it still
+  std::string precarica;          // a shared object to load into the program
+  std::string tipo = "xterm";     // $TERM; unset when empty
+  int righe = 40;                 // the window's size
   int colonne = 100;
 };
 

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <thread>
 #include <unistd.h>
 
@@ -507,6 +509,17 @@ TEST(Terminale, TipoDiTerminale) {
     EXPECT_EQ(t.tutto().find(cancella_cronologia), std::string::npos);
     EXPECT_EQ(t.tutto().find('\x1b') != std::string::npos, c.sequenze);
   }
+}
+
+// An error at a terminal starts a line of its own, not after the prompt.
+TEST(Terminale, ErroreSuUnaRigaPropria) {
+  avvio a;
+  a.ingresso_cartella = true;
+  terminale t(a);
+  EXPECT_EQ(t.fine(), 1);
+  EXPECT_TRUE(t.aspetta_videata(
+      rendi(menu + "\ncontasegni: errore di lettura: " + std::strerror(EISDIR) +
+            "\n")));
 }
 
 // A hang-up at a wait, with SIGHUP ignored as under nohup, ends the wait:
