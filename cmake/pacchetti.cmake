@@ -2,18 +2,37 @@
 # Debian package on Linux, a .zip on Windows.
 include(GNUInstallDirs)
 
-install(TARGETS contasegni RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(WIN32)
-  # Windows users get the documents with Windows line ends.
-  configure_file(README.md ${CMAKE_BINARY_DIR}/README.md @ONLY
+  # A Windows user unpacks the program with a plain-text guide and the
+  # licence beside it, with Windows line ends; the guide keeps its UTF-8
+  # byte-order mark, so that Notepad shows its accents.
+  install(TARGETS contasegni RUNTIME DESTINATION .)
+  configure_file(doc/LEGGIMI.txt ${CMAKE_BINARY_DIR}/LEGGIMI.txt @ONLY
                  NEWLINE_STYLE CRLF)
   configure_file(LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt @ONLY
                  NEWLINE_STYLE CRLF)
-  install(FILES ${CMAKE_BINARY_DIR}/README.md ${CMAKE_BINARY_DIR}/LICENSE.txt
-          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${CMAKE_BINARY_DIR}/LEGGIMI.txt ${CMAKE_BINARY_DIR}/LICENSE.txt
+          DESTINATION .)
 else()
+  install(TARGETS contasegni RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The manual page names the documents' folder: in the build, the one of
+  # the configured prefix (for man -l); installed, the one of the prefix it
+  # is installed under, made as it is installed. An archive is unpacked
+  # anywhere: its page names the folder from where it is unpacked.
+  set(CARTELLA_DOCUMENTI ${CMAKE_INSTALL_FULL_DOCDIR})
   configure_file(doc/contasegni.1.in ${CMAKE_BINARY_DIR}/contasegni.1 @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/contasegni.1
+  install(CODE "
+    set(PROJECT_VERSION ${PROJECT_VERSION})
+    set(CARTELLA_DOCUMENTI \"${CMAKE_INSTALL_DOCDIR}\")
+    if(NOT IS_ABSOLUTE \"\${CARTELLA_DOCUMENTI}\" AND
+       NOT DEFINED ENV{CONTASEGNI_ARCHIVIO})
+      set(CARTELLA_DOCUMENTI
+          \"\${CMAKE_INSTALL_PREFIX}/\${CARTELLA_DOCUMENTI}\")
+    endif()
+    configure_file(${PROJECT_SOURCE_DIR}/doc/contasegni.1.in
+                   ${CMAKE_BINARY_DIR}/installato/contasegni.1 @ONLY)
+  ")
+  install(FILES ${CMAKE_BINARY_DIR}/installato/contasegni.1
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
@@ -32,6 +51,7 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF) # the three files at the top
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(CPACK_PACKAGE_FILE_NAME contasegni-${PROJECT_VERSION}-win64)
   else()
@@ -53,4 +73,6 @@ else()
   set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian.cmake)
   set(CPACK_CONTASEGNI_DEBIAN ${CMAKE_BINARY_DIR}/debian)
 endif()
+# Tells the install which kind of package it is made for.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/generatore.cmake)
 include(CPack)

@@ -16,9 +16,9 @@ set(risultato_esempio
 string(CONCAT risultato_esempio ${risultato_esempio})
 
 # Stop the check with a message.
-macro(errore testo)
+function(errore testo)
   message(FATAL_ERROR "${testo}")
-endmacro()
+endfunction()
 
 # Run a command; its output in uscita, failing unless it exits 0.
 function(esegui)
@@ -44,6 +44,28 @@ function(prova_programma programma)
   endif()
 endfunction()
 
+# The manual page at the given path names this documents' folder.
+function(cartella_nel_manuale manuale cartella)
+  file(READ ${manuale} testo)
+  string(FIND "${testo}" ".IR ${cartella} )," dove)
+  if(dove EQUAL -1)
+    errore("${manuale} does not name ${cartella}:\n${testo}")
+  endif()
+endfunction()
+
+# Every line feed of a file comes after a carriage return, and there is one.
+function(fini_riga_windows file)
+  file(READ ${file} testo HEX)
+  string(REGEX REPLACE "(..)" "\\1 " byte "${testo}")
+  string(REGEX MATCHALL "0a " lf "${byte}")
+  string(REGEX MATCHALL "0d 0a " crlf "${byte}")
+  list(LENGTH lf quanti_lf)
+  list(LENGTH crlf quanti_crlf)
+  if(quanti_lf EQUAL 0 OR NOT quanti_lf EQUAL quanti_crlf)
+    errore("${file} has no Windows line ends")
+  endif()
+endfunction()
+
 # Every name in the list appears in the text.
 function(contiene testo)
   foreach(nome ${ARGN})
@@ -63,6 +85,8 @@ if(PROVA STREQUAL "installa")
     endif()
   endforeach()
   prova_programma(${CARTELLA}/p/bin/contasegni)
+  cartella_nel_manuale(${CARTELLA}/p/share/man/man1/contasegni.1
+                       ${CARTELLA}/p/share/doc/contasegni)
 
 elseif(PROVA STREQUAL "pacchetti")
   esegui(${CPACK} -G TGZ --config ${COSTRUZIONE}/CPackConfig.cmake
@@ -72,6 +96,10 @@ elseif(PROVA STREQUAL "pacchetti")
   contiene("${uscita}" ${nome}/bin/contasegni
     ${nome}/share/man/man1/contasegni.1
     ${nome}/share/doc/contasegni/README.md ${nome}/share/doc/contasegni/LICENSE)
+  # unpacked anywhere: the folder from where it is unpacked
+  esegui(${CMAKE_COMMAND} -E tar xf ${CARTELLA}/${nome}.tar.gz)
+  cartella_nel_manuale(${nome}/share/man/man1/contasegni.1
+                       share/doc/contasegni)
 
 elseif(PROVA STREQUAL "deb")
   find_program(DPKG_DEB dpkg-deb)
@@ -98,6 +126,9 @@ elseif(PROVA STREQUAL "deb")
     " ./usr/share/doc/contasegni/changelog.gz\n")
   esegui(${DPKG_DEB} -x ${deb} ${CARTELLA}/x)
   prova_programma(${CARTELLA}/x/usr/bin/contasegni)
+  esegui(gzip -dk ${CARTELLA}/x/usr/share/man/man1/contasegni.1.gz)
+  cartella_nel_manuale(${CARTELLA}/x/usr/share/man/man1/contasegni.1
+                       /usr/share/doc/contasegni)
   find_program(LINTIAN lintian)
   if(NOT LINTIAN)
     message("SALTATO: lintian is not installed; the package was checked "
@@ -113,30 +144,28 @@ elseif(PROVA STREQUAL "zip")
     esegui(${CPACK} -G ZIP --config ${COSTRUZIONE${bit}}/CPackConfig.cmake
            -B ${CARTELLA})
     esegui(${CMAKE_COMMAND} -E tar tf ${CARTELLA}/${nome}.zip)
-    string(REGEX MATCHALL "[^\n]*[^/\n]\n" voci "${uscita}")
-    list(LENGTH voci quante)
-    contiene("${uscita}" ${nome}/bin/contasegni.exe
-      ${nome}/share/doc/contasegni/README.md
-      ${nome}/share/doc/contasegni/LICENSE.txt)
-    if(NOT quante EQUAL 3)
-      errore("${nome}.zip holds ${quante} files, not 3:\n${uscita}")
+    # the three files at the top, no folder
+    string(REPLACE "\n" ";" voci "${uscita}")
+    list(REMOVE_ITEM voci "")
+    list(SORT voci)
+    if(NOT voci STREQUAL "LEGGIMI.txt;LICENSE.txt;contasegni.exe")
+      errore("${nome}.zip holds:\n${uscita}")
     endif()
-    file(MAKE_DIRECTORY ${CARTELLA}/x${bit})
+    set(x ${CARTELLA}/x${bit})
+    file(MAKE_DIRECTORY ${x})
     execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${CARTELLA}/${nome}.zip
-      WORKING_DIRECTORY ${CARTELLA}/x${bit})
-    foreach(documento README.md LICENSE.txt)
-      # as bytes: every line feed (0a) must come after a carriage return
-      file(READ ${CARTELLA}/x${bit}/${nome}/share/doc/contasegni/${documento}
-           testo HEX)
-      string(REGEX REPLACE "(..)" "\\1 " byte "${testo}")
-      string(REGEX MATCHALL "0a " lf "${byte}")
-      string(REGEX MATCHALL "0d 0a " crlf "${byte}")
-      list(LENGTH lf quanti_lf)
-      list(LENGTH crlf quanti_crlf)
-      if(quanti_lf EQUAL 0 OR NOT quanti_lf EQUAL quanti_crlf)
-        errore("${documento} in ${nome}.zip has no Windows line ends")
-      endif()
-    endforeach()
+      WORKING_DIRECTORY ${x})
+    fini_riga_windows(${x}/LEGGIMI.txt)
+    fini_riga_windows(${x}/LICENSE.txt)
+    # UTF-8 with a byte-order mark, so that Notepad shows the accents
+    file(READ ${x}/LEGGIMI.txt inizio LIMIT 3 HEX)
+    if(NOT inizio STREQUAL "efbbbf")
+      errore("LEGGIMI.txt in ${nome}.zip starts with ${inizio}, not the mark")
+    endif()
+    file(READ ${x}/LEGGIMI.txt testo) # line ends read as \n
+    contiene("${testo}" "contasegni ${VERSIONE}\n" "Ctrl-Z"
+      "contasegni < dati.txt" "type dati.txt | contasegni"
+      "Get-Content dati.txt | .\\contasegni.exe" "virgola" "zero" "/?")
   endforeach()
 
 elseif(PROVA STREQUAL "manuale")
