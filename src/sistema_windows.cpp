@@ -75,11 +75,22 @@ bool tasto_premuto(const INPUT_RECORD &r) {
          !modificatore(r.Event.KeyEvent.wVirtualKeyCode);
 }
 
+// End at once with the status of Ctrl-C. The handler runs in a thread of
+// its own while the main thread may be anywhere, even ending the program
+// itself after its console went away: ExitProcess would run the runtime's
+// clean-up, which can wait for ever on a lock the main thread holds, where
+// TerminateProcess takes no lock. Nothing is lost: no output is buffered
+// by the runtime.
+[[noreturn]] void fine_per_ctrl_c() {
+  TerminateProcess(GetCurrentProcess(), stato_ctrl_c);
+  ExitProcess(stato_ctrl_c); // not reached
+}
+
 // Ctrl-C and Ctrl-Break end the program with the status Windows gives a
 // console program ended that way, whatever the console's default handler.
 BOOL WINAPI interruzione(DWORD evento) {
   if (evento == CTRL_C_EVENT || evento == CTRL_BREAK_EVENT) {
-    ExitProcess(stato_ctrl_c);
+    fine_per_ctrl_c();
   }
   return FALSE;
 }
@@ -176,7 +187,7 @@ int aspetta_tasto() {
     }
     if (letti == 1 && tasto_premuto(r)) {
       if (r.Event.KeyEvent.uChar.UnicodeChar == ctrl_c) {
-        ExitProcess(stato_ctrl_c); // as the console's own Ctrl-C handling
+        fine_per_ctrl_c(); // as the console's own Ctrl-C handling
       }
       return 0;
     }
