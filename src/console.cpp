@@ -3,8 +3,8 @@
 
 #include "console.h"
 
-#include "flussi.h"
 #include "sistema.h"
+#include "uscita.h"
 
 #include <string_view>
 

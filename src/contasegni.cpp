@@ -3,8 +3,10 @@
 // equal to zero.
 
 #include "console.h"
-#include "flussi.h"
+#include "letture.h"
+#include "uscita.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -152,6 +154,40 @@ void conta(float valore, int &pos, int &neg, int &zero) {
   }
 }
 
+// The head of a pair's block, "\n\n variabile strutturale numero N\n\n", kept
+// as text from one pair to the next with only the ordinal's digits changed,
+// one more each time: pairs may come in the millions.
+struct testa_coppia {
+  char testo[numero_coppia.size() + 10 + due_a_capo.size()]; // 10 digits
+  std::size_t lunghezza;
+};
+
+// The head of the first pair.
+void prima_testa(testa_coppia &t) {
+  char *p = t.testo;
+  p = std::copy(numero_coppia.begin(), numero_coppia.end(), p);
+  *p++ = '1';
+  p = std::copy(due_a_capo.begin(), due_a_capo.end(), p);
+  t.lunghezza = static_cast<std::size_t>(p - t.testo);
+}
+
+// The head of the next pair: the ordinal's last digit one more, with its
+// carry; past all nines, one digit more.
+void prossima_testa(testa_coppia &t) {
+  char *inizio = t.testo + numero_coppia.size();
+  char *p = t.testo + t.lunghezza - due_a_capo.size();
+  while (p > inizio && *(p - 1) == '9') {
+    *--p = '0';
+  }
+  if (p > inizio) {
+    ++*(p - 1);
+    return;
+  }
+  std::copy_backward(inizio, t.testo + t.lunghezza, t.testo + t.lunghezza + 1);
+  *inizio = '1';
+  ++t.lunghezza;
+}
+
 // One line of the result screen.
 void riga(int contatore, std::string_view etichetta) {
   scrivi(sono_state);
@@ -187,10 +223,10 @@ void inserimentodati() {
   scrivi(domanda_numero);
   std::unique_ptr<dato[]> dati;
   int numdati = leggi_quanti(dati);
-  for (int i = 0; i < numdati; ++i) {
-    scrivi(numero_coppia);
-    scrivi(i + 1);
-    scrivi(due_a_capo);
+  testa_coppia testa;
+  prima_testa(testa);
+  for (int i = 0; i < numdati; ++i, prossima_testa(testa)) {
+    scrivi(std::string_view(testa.testo, testa.lunghezza));
     if (!leggi_valore(invito_x, dati[i].x)) {
       break;
     }

@@ -8,17 +8,9 @@
 #include <cstdlib>
 #include <system_error>
 
-// The quick way when it applies, otherwise the correctly rounded library
-// conversion of the digits kept.
-float arrotonda(const decimale &d, bool negativo) {
+// The correctly rounded library conversion of the digits kept.
+float arrotonda_esatto(const decimale &d, bool negativo) {
   float f = 0;
-  if (d.quante == 0) {
-    return negativo ? -0.0f : 0.0f;
-  }
-  if (d.quante <= cifre_intere && !d.tronco &&
-      arrotonda_rapido(d.primi, d.esponente, f)) {
-    return negativo ? -f : f;
-  }
   long long e = d.esponente;
   char testo[cifre_massime + 32];
   char *p = testo;

@@ -43,35 +43,100 @@ inline void aggiungi_cifra(decimale &d, int c, bool dopo_punto) {
   }
 }
 
+inline bool cifra(int c) { return c >= '0' && c <= '9'; }
+
+// Take a run of mantissa digits from p, which ends at the first byte that
+// is no digit; returns that byte's place. The quick form of aggiungi_cifra
+// over a run: the first significant digits in a tight loop.
+inline const char *aggiungi_cifre(decimale &d, const char *p, bool dopo_punto) {
+  const char *inizio = p;
+  if (d.quante == 0) {
+    while (*p == '0') { // leading zeros are no significant digit
+      ++p;
+    }
+  }
+  std::uint64_t primi = d.primi;
+  int quante = d.quante;
+  for (; quante < cifre_intere && cifra(*p); ++p, ++quante) {
+    primi = primi * 10 + static_cast<unsigned>(*p - '0');
+  }
+  d.primi = primi;
+  d.quante = quante;
+  if (dopo_punto) {
+    d.esponente -= p - inizio;
+  }
+  for (; cifra(*p); ++p) {
+    aggiungi_cifra(d, *p, dopo_punto);
+  }
+  return p;
+}
+
 // Powers of ten that a double holds exactly, for the quick conversion.
 inline constexpr double potenze_di_dieci[] = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The quick conversion of a short number: one correctly rounded operation
-// in double, then to float, unless that second rounding could be a tie or
-// the value is outside the normal floats; false when it does not apply.
-// Inline, since the quick reading calls it for nearly every number.
+// The decimal exponents the quick conversion takes: beyond them a number
+// of at most cifre_intere digits is no normal float.
+constexpr long long esponente_rapido_minimo = -66;
+constexpr long long esponente_rapido_massimo = 44;
+
+// The quick conversion of a number of at most cifre_intere digits: at most
+// four correctly rounded operations in double (the digits, then multiplying
+// or dividing by exact powers of ten), so that the double is within four
+// units in its last place of the true value; then to float, unless the
+// double lies so near the midpoint of two floats that the true value could
+// be on its other side, or the value is no normal float. A value beyond the
+// largest float is stored as the largest float. False when it does not
+// apply. Inline, since nearly every number comes here.
 inline bool arrotonda_rapido(std::uint64_t cifre, long long esponente,
                              float &f) {
-  if (cifre > (1ULL << 53) || esponente < -22 || esponente > 22) {
+  if (esponente < esponente_rapido_minimo ||
+      esponente > esponente_rapido_massimo) {
     return false;
   }
   double v = static_cast<double>(cifre);
+  for (; esponente > 22; esponente -= 22) {
+    v *= potenze_di_dieci[22];
+  }
+  for (; esponente < -22; esponente += 22) {
+    v /= potenze_di_dieci[22];
+  }
   v = esponente < 0 ? v / potenze_di_dieci[-esponente]
                     : v * potenze_di_dieci[esponente];
+  if (v > FLT_MAX) {
+    f = FLT_MAX;
+    return true;
+  }
+  if (v < FLT_MIN * (1 + FLT_EPSILON)) { // subnormal, or close
+    return false;
+  }
   std::uint64_t bit;
   std::memcpy(&bit, &v, sizeof bit);
-  // the 29 bits a double has beyond a float, and their exact half-way mark
+  // the 29 bits a double has beyond a float, their half-way mark, and how
+  // far from it, in units of the last place, the true value may lie
   constexpr std::uint64_t bit_persi = (1ULL << 29) - 1;
-  constexpr std::uint64_t meta_esatta = 1ULL << 28;
-  if ((bit & bit_persi) == meta_esatta || v < FLT_MIN || v > FLT_MAX) {
+  constexpr std::uint64_t meta = 1ULL << 28;
+  constexpr std::uint64_t margine = 16;
+  std::uint64_t resto = bit & bit_persi;
+  if (resto + margine >= meta && resto <= meta + margine) {
     return false;
   }
   f = static_cast<float>(v);
   return true;
 }
 
-// Round the digits to the nearest float, as strtof does; an overflow gives
-// the largest float of its sign, as formatted extraction stores it.
-float arrotonda(const decimale &d, bool negativo);
+// Round the digits to the nearest float, as strtof does, the long way; an
+// overflow gives the largest float of its sign, as formatted extraction
+// stores it.
+float arrotonda_esatto(const decimale &d, bool negativo);
+
+// Round the digits to the nearest float: the quick way when it applies.
+inline float arrotonda(const decimale &d, bool negativo) {
+  float f = 0;
+  if (d.quante == 0 || (d.quante <= cifre_intere && !d.tronco &&
+                        arrotonda_rapido(d.primi, d.esponente, f))) {
+    return negativo ? -f : f;
+  }
+  return arrotonda_esatto(d, negativo);
+}

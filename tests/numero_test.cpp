@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 
 namespace {
@@ -39,6 +40,15 @@ decimale cifre_di(const std::string &testo, bool &negativo) {
 float atteso(const std::string &testo) {
   float f = std::strtof(testo.c_str(), nullptr);
   return std::isinf(f) ? std::copysign(FLT_MAX, f) : f;
+}
+
+// 10 to the power n, for n up to 19.
+std::uint64_t potenza_intera(int n) {
+  std::uint64_t p = 1;
+  while (n-- > 0) {
+    p *= 10;
+  }
+  return p;
 }
 
 std::string bit(float f) {
@@ -84,9 +94,9 @@ TEST(Numero, CasiAlConfineComeStrtof) {
   }
 }
 
-// The quick conversion gives up, rather than round twice, on a double that
-// lies exactly half-way between two floats, and outside the normal floats;
-// where it applies, it gives what strtof gives.
+// The quick conversion gives up where the double it computes could round
+// to another float than the true value (near a midpoint of two floats), and
+// outside the normal floats; where it applies, it gives what strtof gives.
 TEST(Numero, ConversioneRapidaSiFermaDoveServe) {
   const struct {
     std::uint64_t cifre;
@@ -96,15 +106,26 @@ TEST(Numero, ConversioneRapidaSiFermaDoveServe) {
       {25, -1, true},
       {16777217, 0, false}, // 2^24 + 1 is a tie
       {16777218, 0, true},
-      {1, 23, false},                    // 10^23 is not exact
-      {1, 22, true},                     // 10^22 is
-      {1, -22, true},                    // and so is its division
-      {123456789, -20, true},            // rounded twice, but on no tie
-      {33554435, 0, true},               // 2^25 + 3 rounds up to 2^25 + 4
+      {33554435, 0, true},    // 2^25 + 3 rounds up to 2^25 + 4
+      {1, 22, true},          // the largest exact power
+      {1, 23, true},          // 10^22 * 10: two roundings
+      {1, -22, true},         // one division
+      {123456789, -20, true}, // one division, no tie
+      {1234567890123456789ULL, 20, true},
+      {1, 38, true},
+      {17, -39, true},                   // just above the smallest normal
+      {34028235677973366ULL, 22, true},  // the largest float's half ulp past
+      {34028236, 31, true},              // above the largest float: it
+      {1, 44, true},                     // is the largest float
+      {9007199254740993ULL, 0, true},    // more than 2^53: one more rounding
       {1, -39, false},                   // below the normal floats
-      {34028236, 31, false},             // above the largest float
-      {9007199254740993ULL, 0, false},   // more than 2^53
+      {1, -45, false},                   // the smallest subnormal
       {5000000298023224ULL, -16, false}, // a double on a float tie
+      // three roundings leave the double one unit past a midpoint of two
+      // floats, the true value short of it
+      {18430997451470011ULL, -49, false},
+      {1, 45, false}, // beyond the exponents it takes
+      {1, -67, false},
   };
   for (const auto &c : casi) {
     const std::string testo =
@@ -113,6 +134,24 @@ TEST(Numero, ConversioneRapidaSiFermaDoveServe) {
     ASSERT_EQ(arrotonda_rapido(c.cifre, c.esponente, f), c.applicata) << testo;
     if (c.applicata) {
       EXPECT_EQ(bit(f), bit(atteso(testo))) << testo;
+    }
+  }
+}
+
+// Digits and exponents at random, over every exponent the quick conversion
+// takes: where it applies, it gives what strtof gives.
+TEST(Numero, ConversioneRapidaComeStrtof) {
+  std::mt19937_64 caso(20261216);
+  std::uniform_int_distribution<int> quante(1, cifre_intere);
+  std::uniform_int_distribution<long long> esponente(esponente_rapido_minimo,
+                                                     esponente_rapido_massimo);
+  for (int i = 0; i < 1000000; ++i) {
+    std::uint64_t cifre = caso() % potenza_intera(quante(caso));
+    long long e = esponente(caso);
+    float f = 0;
+    if (cifre != 0 && arrotonda_rapido(cifre, e, f)) {
+      const std::string testo = std::to_string(cifre) + "e" + std::to_string(e);
+      ASSERT_EQ(bit(f), bit(atteso(testo))) << testo;
     }
   }
 }

@@ -1,9 +1,9 @@
 // The reads agree with std::istream formatted extraction in the classic
-// locale (value, outcome and where the next read starts); the writes keep
-// every byte and go out before the program can wait.
+// locale (value, outcome and where the next read starts), whatever the size
+// of the blocks the input comes in.
 
 #include "finto_sistema.h"
-#include "flussi.h"
+#include "letture.h"
 
 #include <gtest/gtest.h>
 
@@ -307,90 +307,6 @@ TEST(Utf16, BlocchiPiccoli) {
         ::testing::ExitedWithCode(0), "")
         << "blocks of " << pezzo << " bytes";
   }
-}
-
-class Scritture : public ::testing::Test {
-protected:
-  void SetUp() override {
-    svuota();
-    finta_uscita.clear();
-    finto_ingresso.clear();
-    finte_scritture = 0;
-    scritto_prima_di_leggere.clear();
-  }
-};
-
-TEST_F(Scritture, InteriInDecimale) {
-  scrivi(0);
-  scrivi("|");
-  scrivi(-1);
-  scrivi("|");
-  scrivi(INT_MIN);
-  scrivi("|");
-  scrivi(INT_MAX);
-  scrivi("|");
-  scrivi(LLONG_MIN);
-  svuota();
-  EXPECT_EQ(finta_uscita, "0|-1|-2147483648|2147483647|-9223372036854775808");
-}
-
-TEST_F(Scritture, TestiLunghiInteri) {
-  std::string lungo(300000, 'a');
-  lungo[150000] = 'b';
-  scrivi("<");
-  scrivi(lungo);
-  scrivi(">");
-  svuota();
-  EXPECT_EQ(finta_uscita, "<" + lungo + ">");
-}
-
-// Prompts go out before a read that must ask for more input, and not one
-// by one while the input is already at hand.
-TEST_F(Scritture, SvuotaSoloPrimaDiAttendere) {
-  finto_ingresso = "1\n2\n3\n";
-  int n;
-  scrivi("primo invito ");
-  ASSERT_EQ(leggi_intero(n), esito::letto);
-  ASSERT_EQ(scritto_prima_di_leggere.size(), 1u);
-  EXPECT_EQ(scritto_prima_di_leggere[0], std::string("primo invito ").size());
-  std::size_t scritture = finte_scritture;
-  scrivi("secondo ");
-  ASSERT_EQ(leggi_intero(n), esito::letto);
-  scrivi("terzo ");
-  ASSERT_EQ(leggi_intero(n), esito::letto);
-  EXPECT_EQ(n, 3);
-  EXPECT_EQ(finte_scritture, scritture);
-  EXPECT_EQ(scarta_riga(), 0u);
-  svuota();
-  EXPECT_EQ(finta_uscita, "primo invito secondo terzo ");
-}
-
-TEST_F(Scritture, ErroreDiScritturaEsceConStato1) {
-  EXPECT_EXIT(
-      {
-        finto_errore = ENOSPC;
-        scrivi("testo");
-        svuota();
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(1),
-      "^contasegni: errore di scrittura: " +
-          std::string(std::strerror(ENOSPC)) + "\n$");
-}
-
-// A failed read is no end of input: what was queued has gone out before
-// the read, then comes the reason, and the status is 1.
-TEST_F(Scritture, ErroreDiLetturaEsceConStato1) {
-  EXPECT_EXIT(
-      {
-        finto_errore_lettura = EISDIR;
-        scrivi("invito ");
-        int n;
-        leggi_intero(n);
-      },
-      ::testing::ExitedWithCode(1),
-      "^scritto prima: 'invito '\ncontasegni: errore di lettura: " +
-          std::string(std::strerror(EISDIR)) + "\n$");
 }
 
 } // namespace

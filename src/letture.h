@@ -1,9 +1,8 @@
-// Input and output layer: formatted reads from the standard input and a
-// queue of writes to the standard output.
+// Formatted reads from the standard input, as the standard library's
+// extraction makes them in the classic locale.
 #pragma once
 
 #include <cstddef>
-#include <string_view>
 
 // Outcome of a read.
 enum class esito {
@@ -26,20 +25,3 @@ esito leggi_numero(float &numero);
 // Drop what is left of the current input line, its line feed included;
 // returns how many bytes came before the line feed.
 std::size_t scarta_riga();
-
-// Queue text for the standard output.
-void scrivi(std::string_view testo);
-
-// Queue an integer in decimal for the standard output.
-void scrivi(long long numero);
-
-// Write out everything queued; on a write error, end the program as
-// termina_per_errore does.
-void svuota();
-
-// Which way a system call failed.
-enum class guasto { lettura, scrittura };
-
-// A failed read or write must never pass for success: report the reason on
-// the standard error and end with status 1.
-[[noreturn]] void termina_per_errore(guasto tipo, int errore);

@@ -1,0 +1,101 @@
+// Byte-order marks and UTF-16 to UTF-8.
+
+#include "codifica.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr unsigned char bom_utf8[] = {0xEF, 0xBB, 0xBF};
+constexpr unsigned char bom_utf16le[] = {0xFF, 0xFE};
+constexpr unsigned char bom_utf16be[] = {0xFE, 0xFF};
+// What a code unit that makes no character becomes.
+constexpr std::uint32_t sostituto = 0xFFFD;
+
+// Whether the n bytes begin with the mark; parziale is set when they are
+// too few to tell but begin as it does.
+template <std::size_t N>
+bool inizia_con(const unsigned char *byte, std::size_t n,
+                const unsigned char (&bom)[N], bool &parziale) {
+  std::size_t quanti = n < N ? n : N;
+  if (std::memcmp(byte, bom, quanti) != 0) {
+    return false;
+  }
+  parziale |= n < N;
+  return n >= N;
+}
+
+// Write a code point as UTF-8 at p; returns the end.
+char *in_utf8(char *p, std::uint32_t c) {
+  if (c < 0x80) {
+    *p++ = static_cast<char>(c);
+  } else if (c < 0x800) {
+    *p++ = static_cast<char>(0xC0 | (c >> 6));
+    *p++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *p++ = static_cast<char>(0xE0 | (c >> 12));
+    *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *p++ = static_cast<char>(0xF0 | (c >> 18));
+    *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return p;
+}
+
+bool alto(std::uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool basso(std::uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+} // namespace
+
+// A mark tells the encoding; bytes that may begin one wait for more.
+inizio_ingresso riconosci(const unsigned char *byte, std::size_t n,
+                          bool finito) {
+  bool parziale = false;
+  if (inizia_con(byte, n, bom_utf8, parziale)) {
+    return {codifica::utf8, sizeof bom_utf8};
+  }
+  if (inizia_con(byte, n, bom_utf16le, parziale)) {
+    return {codifica::utf16le, sizeof bom_utf16le};
+  }
+  if (inizia_con(byte, n, bom_utf16be, parziale)) {
+    return {codifica::utf16be, sizeof bom_utf16be};
+  }
+  if (parziale && !finito) {
+    return {codifica::da_scoprire, 0};
+  }
+  return {codifica::utf8, 0};
+}
+
+// Code units two bytes at a time, surrogate pairs joined.
+convertiti da_utf16(const unsigned char *da, std::size_t n, codifica forma,
+                    bool finito, char *a) {
+  auto unita = [forma](const unsigned char *u) -> std::uint32_t {
+    return forma == codifica::utf16le ? u[0] | u[1] << 8 : u[0] << 8 | u[1];
+  };
+  char *p = a;
+  std::size_t i = 0;
+  for (; i + 1 < n; i += 2) {
+    std::uint32_t u = unita(da + i);
+    if (alto(u)) { // its pair follows
+      if (i + 3 >= n && !finito) {
+        break;
+      }
+      std::uint32_t v = i + 3 < n ? unita(da + i + 2) : 0;
+      if (basso(v)) {
+        p = in_utf8(p, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    p = in_utf8(p, alto(u) || basso(u) ? sostituto : u);
+  }
+  if (finito && i < n) { // an odd final byte
+    p = in_utf8(p, sostituto);
+    i = n;
+  }
+  return {i, static_cast<std::size_t>(p - a)};
+}

@@ -1,0 +1,31 @@
+// Encodings of the input: the byte-order mark at its start and UTF-16 made
+// into UTF-8. Pure functions over bytes, with no input or output.
+#pragma once
+
+#include <cstddef>
+
+// How the input is encoded, from its first bytes.
+enum class codifica { da_scoprire, utf8, utf16le, utf16be };
+
+// What the first bytes of the input say: the encoding and the length of its
+// mark (0 for plain UTF-8), or da_scoprire while they may still be the
+// start of a mark and the input has not ended.
+struct inizio_ingresso {
+  codifica forma;
+  std::size_t marca;
+};
+inizio_ingresso riconosci(const unsigned char *byte, std::size_t n,
+                          bool finito);
+
+// What a conversion took and made.
+struct convertiti {
+  std::size_t usati; // bytes of UTF-16 taken
+  std::size_t fatti; // bytes of UTF-8 made
+};
+
+// Turn the whole characters of n bytes of UTF-16 at da into UTF-8 at a,
+// which has room for three bytes for every two of da. The bytes of a
+// character not yet whole are left, unless the input has ended: then they,
+// and any surrogate without its pair, become U+FFFD.
+convertiti da_utf16(const unsigned char *da, std::size_t n, codifica forma,
+                    bool finito, char *a);

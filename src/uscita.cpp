@@ -1,0 +1,77 @@
+// The output queue: writes are gathered and go out in large blocks, and
+// always before the program may wait for the user.
+
+#include "uscita.h"
+
+#include "sistema.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr const char *messaggi_guasto[] = {"contasegni: errore di lettura: ",
+                                           "contasegni: errore di scrittura: "};
+
+char uscita[1 << 16];
+std::size_t pieno = 0;     // bytes queued in uscita
+bool a_inizio_riga = true; // the last byte written out ended a line
+
+// Write bytes out now; a lost write ends the program.
+void manda(const char *blocco, std::size_t quanti) {
+  if (int errore = scrivi_uscita(blocco, quanti); errore != 0) {
+    termina_per_errore(guasto::scrittura, errore);
+  }
+  if (quanti > 0) {
+    a_inizio_riga = blocco[quanti - 1] == '\n';
+  }
+}
+
+} // namespace
+
+// Text joins the queue; text longer than the queue goes out at once.
+void scrivi(std::string_view testo) {
+  if (testo.size() > sizeof uscita - pieno) {
+    svuota();
+    if (testo.size() > sizeof uscita) {
+      manda(testo.data(), testo.size());
+      return;
+    }
+  }
+  std::memcpy(uscita + pieno, testo.data(), testo.size());
+  pieno += testo.size();
+}
+
+// Digits are written straight into the queue.
+void scrivi(long long numero) {
+  constexpr std::size_t piu_lungo = 20; // "-9223372036854775808"
+  if (sizeof uscita - pieno < piu_lungo) {
+    svuota();
+  }
+  char *fine =
+      std::to_chars(uscita + pieno, uscita + sizeof uscita, numero).ptr;
+  pieno = static_cast<std::size_t>(fine - uscita);
+}
+
+// Write out the queue; a lost write ends the program.
+void svuota() {
+  if (pieno == 0) {
+    return;
+  }
+  std::size_t quanti = pieno;
+  pieno = 0;
+  manda(uscita, quanti);
+}
+
+// Report a failed read or write and end with status 1. Nothing queued is
+// lost by a failed read: every read and key wait writes the queue out
+// first.
+// At a terminal the message starts a line of its own, not after a prompt.
+void termina_per_errore(guasto tipo, int errore) {
+  const char *a_capo = uscita_terminale() && !a_inizio_riga ? "\n" : "";
+  std::fprintf(stderr, "%s%s%s\n", a_capo,
+               messaggi_guasto[static_cast<int>(tipo)], std::strerror(errore));
+  std::exit(1);
+}

@@ -1,0 +1,22 @@
+// The output queue, and what a failed read or write does: the reads and
+// the console both write out what is queued before the program waits.
+#pragma once
+
+#include <string_view>
+
+// Queue text for the standard output.
+void scrivi(std::string_view testo);
+
+// Queue an integer in decimal for the standard output.
+void scrivi(long long numero);
+
+// Write out everything queued; on a write error, end the program as
+// termina_per_errore does.
+void svuota();
+
+// Which way a system call failed.
+enum class guasto { lettura, scrittura };
+
+// A failed read or write must never pass for success: report the reason on
+// the standard error and end with status 1.
+[[noreturn]] void termina_per_errore(guasto tipo, int errore);

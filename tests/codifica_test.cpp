@@ -1,0 +1,89 @@
+// The byte-order marks and UTF-16 made into UTF-8, on bytes alone.
+
+#include "codifica.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The bytes of a literal, NULs included.
+template <std::size_t N> std::string b(const char (&s)[N]) {
+  return std::string(s, N - 1);
+}
+
+const unsigned char *byte(const std::string &s) {
+  return reinterpret_cast<const unsigned char *>(s.data());
+}
+
+TEST(Codifica, Riconosci) {
+  const struct {
+    std::string inizio;
+    bool finito;
+    codifica forma;
+    std::size_t marca;
+  } casi[] = {
+      {"", true, codifica::utf8, 0},
+      {"i\n", false, codifica::utf8, 0},
+      {"\xef", false, codifica::da_scoprire, 0}, // may begin a mark
+      {"\xef", true, codifica::utf8, 0},         // the input ended there
+      {"\xef\xbb", false, codifica::da_scoprire, 0},
+      {"\xef\xbb\xbf", false, codifica::utf8, 3},
+      {"\xef\xbb\xbfi\n", false, codifica::utf8, 3},
+      {"\xef\xbbx", false, codifica::utf8, 0},
+      {"\xff", false, codifica::da_scoprire, 0},
+      {"\xff\xfe", false, codifica::utf16le, 2},
+      {b("\xff\xfei\x00"), false, codifica::utf16le, 2},
+      {"\xfe\xff", false, codifica::utf16be, 2},
+      {"\xfex", false, codifica::utf8, 0},
+      {"\xfe", true, codifica::utf8, 0},
+  };
+  for (const auto &c : casi) {
+    SCOPED_TRACE(::testing::PrintToString(c.inizio));
+    inizio_ingresso r = riconosci(byte(c.inizio), c.inizio.size(), c.finito);
+    EXPECT_EQ(r.forma, c.forma);
+    EXPECT_EQ(r.marca, c.marca);
+  }
+}
+
+TEST(Codifica, DaUtf16) {
+  const std::string sostituto = "\xef\xbf\xbd"; // U+FFFD
+  const struct {
+    std::string utf16;
+    codifica forma;
+    bool finito;
+    std::size_t usati;
+    std::string utf8;
+  } casi[] = {
+      {b("A\0"), codifica::utf16le, false, 2, "A"},
+      {b("\0A"), codifica::utf16be, false, 2, "A"},
+      {b("\xe8"), codifica::utf16le, false, 0, ""}, // half a code unit waits
+      {b("\xe8"), codifica::utf16le, true, 1, sostituto},
+      {b("\xe8\0"), codifica::utf16le, false, 2, "\xc3\xa8"},
+      {b("\xac\x20"), codifica::utf16le, false, 2, "\xe2\x82\xac"},
+      // a surrogate pair, either byte order
+      {b("\x3d\xd8\x00\xde"), codifica::utf16le, false, 4, "\xf0\x9f\x98\x80"},
+      {b("\xd8\x3d\xde\x00"), codifica::utf16be, false, 4, "\xf0\x9f\x98\x80"},
+      // a high surrogate waits for its pair, unless the input has ended
+      {b("A\0\x3d\xd8"), codifica::utf16le, false, 2, "A"},
+      {b("\x3d\xd8\x00"), codifica::utf16le, false, 0, ""},
+      {b("\x3d\xd8"), codifica::utf16le, true, 2, sostituto},
+      // surrogates without their pair
+      {std::string("\x3d\xd8"
+                   "A\0",
+                   4),
+       codifica::utf16le, false, 4, sostituto + "A"},
+      {b("\x00\xde"), codifica::utf16le, false, 2, sostituto},
+  };
+  for (const auto &c : casi) {
+    SCOPED_TRACE(::testing::PrintToString(c.utf16));
+    char a[64];
+    convertiti r =
+        da_utf16(byte(c.utf16), c.utf16.size(), c.forma, c.finito, a);
+    EXPECT_EQ(r.usati, c.usati);
+    EXPECT_EQ(std::string(a, r.fatti), c.utf8);
+  }
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+// The writes keep every byte and go out before the program can wait; a
+// failed read or write ends the program with status 1.
+
+#include "finto_sistema.h"
+#include "letture.h"
+#include "uscita.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+class Scritture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    svuota();
+    finta_uscita.clear();
+    finto_ingresso.clear();
+    finte_scritture = 0;
+    scritto_prima_di_leggere.clear();
+  }
+};
+
+TEST_F(Scritture, InteriInDecimale) {
+  scrivi(0);
+  scrivi("|");
+  scrivi(-1);
+  scrivi("|");
+  scrivi(INT_MIN);
+  scrivi("|");
+  scrivi(INT_MAX);
+  scrivi("|");
+  scrivi(LLONG_MIN);
+  svuota();
+  EXPECT_EQ(finta_uscita, "0|-1|-2147483648|2147483647|-9223372036854775808");
+}
+
+TEST_F(Scritture, TestiLunghiInteri) {
+  std::string lungo(300000, 'a');
+  lungo[150000] = 'b';
+  scrivi("<");
+  scrivi(lungo);
+  scrivi(">");
+  svuota();
+  EXPECT_EQ(finta_uscita, "<" + lungo + ">");
+}
+
+// Prompts go out before a read that must ask for more input, and not one
+// by one while the input is already at hand.
+TEST_F(Scritture, SvuotaSoloPrimaDiAttendere) {
+  finto_ingresso = "1\n2\n3\n";
+  int n;
+  scrivi("primo invito ");
+  ASSERT_EQ(leggi_intero(n), esito::letto);
+  ASSERT_EQ(scritto_prima_di_leggere.size(), 1u);
+  EXPECT_EQ(scritto_prima_di_leggere[0], std::string("primo invito ").size());
+  std::size_t scritture = finte_scritture;
+  scrivi("secondo ");
+  ASSERT_EQ(leggi_intero(n), esito::letto);
+  scrivi("terzo ");
+  ASSERT_EQ(leggi_intero(n), esito::letto);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(finte_scritture, scritture);
+  EXPECT_EQ(scarta_riga(), 0u);
+  svuota();
+  EXPECT_EQ(finta_uscita, "primo invito secondo terzo ");
+}
+
+TEST_F(Scritture, ErroreDiScritturaEsceConStato1) {
+  EXPECT_EXIT(
+      {
+        finto_errore = ENOSPC;
+        scrivi("testo");
+        svuota();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1),
+      "^contasegni: errore di scrittura: " +
+          std::string(std::strerror(ENOSPC)) + "\n$");
+}
+
+// A failed read is no end of input: what was queued has gone out before
+// the read, then comes the reason, and the status is 1.
+TEST_F(Scritture, ErroreDiLetturaEsceConStato1) {
+  EXPECT_EXIT(
+      {
+        finto_errore_lettura = EISDIR;
+        scrivi("invito ");
+        int n;
+        leggi_intero(n);
+      },
+      ::testing::ExitedWithCode(1),
+      "^scritto prima: 'invito '\ncontasegni: errore di lettura: " +
+          std::string(std::strerror(EISDIR)) + "\n$");
+}
+
+} // namespace
