@@ -71,22 +71,28 @@ inline const char *aggiungi_cifre(decimale &d, const char *p, bool dopo_punto) {
   return p;
 }
 
-// Powers of ten that a double holds exactly, for the quick conversion.
+// Powers of ten that a double holds exactly, for the quick conversion, and
+// their inverses, rounded (a product is quicker than a quotient).
 inline constexpr double potenze_di_dieci[] = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+inline constexpr double inverse_di_dieci[] = {
+    1e0,    1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+    1e-8,   1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+    1e-16,  1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
 
 // The decimal exponents the quick conversion takes: beyond them a number
 // of at most cifre_intere digits is no normal float.
 constexpr long long esponente_rapido_minimo = -66;
 constexpr long long esponente_rapido_massimo = 44;
 
-// The quick conversion of a number of at most cifre_intere digits: at most
-// four correctly rounded operations in double (the digits, then multiplying
-// or dividing by exact powers of ten), so that the double is within four
-// units in its last place of the true value; then to float, unless the
-// double lies so near the midpoint of two floats that the true value could
-// be on its other side, or the value is no normal float. A value beyond the
+// The quick conversion of a number of at most cifre_intere digits, in
+// double: the digits, then products by powers of ten or their inverses.
+// Each of at most seven roundings (of the digits, of an inverse, of a
+// product) is within half a unit in the last place, so the double is
+// within eight units of the true value. Then to float, unless the double
+// lies so near the midpoint of two floats that the true value could be on
+// its other side, or the value is no normal float. A value beyond the
 // largest float is stored as the largest float. False when it does not
 // apply. Inline, since nearly every number comes here.
 inline bool arrotonda_rapido(std::uint64_t cifre, long long esponente,
@@ -100,10 +106,10 @@ inline bool arrotonda_rapido(std::uint64_t cifre, long long esponente,
     v *= potenze_di_dieci[22];
   }
   for (; esponente < -22; esponente += 22) {
-    v /= potenze_di_dieci[22];
+    v *= inverse_di_dieci[22];
   }
-  v = esponente < 0 ? v / potenze_di_dieci[-esponente]
-                    : v * potenze_di_dieci[esponente];
+  v *= esponente < 0 ? inverse_di_dieci[-esponente]
+                     : potenze_di_dieci[esponente];
   if (v > FLT_MAX) {
     f = FLT_MAX;
     return true;
