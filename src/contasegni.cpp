@@ -4,6 +4,7 @@
 
 #include "console.h"
 #include "letture.h"
+#include "sistema.h"
 #include "uscita.h"
 
 #include <algorithm>
@@ -90,12 +91,17 @@ constexpr std::string_view versione =
 constexpr int stato_uso_sbagliato = 2;
 
 // Storage for the pairs of one run, or null when it cannot be had; the
-// records are left untouched until their values come.
+// records are left untouched until their values come, and filled in order.
 dato *crea_dati(int numdati) {
   if (static_cast<std::uintmax_t>(numdati) > PTRDIFF_MAX / sizeof(dato)) {
     return nullptr;
   }
-  return new (std::nothrow) dato[static_cast<std::size_t>(numdati)];
+  std::size_t quanti = static_cast<std::size_t>(numdati);
+  dato *dati = new (std::nothrow) dato[quanti];
+  if (dati != nullptr) {
+    memoria_da_riempire(dati, quanti * sizeof(dato));
+  }
+  return dati;
 }
 
 // Ask for the number of pairs until one is given whose storage can be had;

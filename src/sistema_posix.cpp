@@ -14,12 +14,14 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <poll.h>
 #include <string_view>
+#include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
 #ifdef __GLIBC__
@@ -330,6 +332,23 @@ int aspetta_tasto() {
   }
   ripristina();
   return errore_tasto;
+}
+
+// Large pages for the whole large pages inside the block, where the system
+// has them (Linux's transparent huge pages); a hint, which may go unheard.
+void memoria_da_riempire(void *inizio, std::size_t byte) {
+#ifdef MADV_HUGEPAGE
+  constexpr std::uintptr_t grande = std::uintptr_t{2} << 20;
+  std::uintptr_t da = reinterpret_cast<std::uintptr_t>(inizio);
+  std::uintptr_t primo = (da + grande - 1) & ~(grande - 1);
+  std::uintptr_t ultimo = (da + byte) & ~(grande - 1);
+  if (ultimo > primo) {
+    madvise(reinterpret_cast<void *>(primo), ultimo - primo, MADV_HUGEPAGE);
+  }
+#else
+  static_cast<void>(inizio);
+  static_cast<void>(byte);
+#endif
 }
 
 // The clear sequence, only to a terminal that understands it.

@@ -194,6 +194,9 @@ int aspetta_tasto() {
   }
 }
 
+// Large pages need a privilege a user seldom has: nothing to do.
+void memoria_da_riempire(void *, std::size_t) {}
+
 // Blank the whole screen buffer and home the cursor, only on a console.
 int pulisci_finestra() {
   if (!uscita_terminale()) {

@@ -47,3 +47,4 @@ bool ingresso_terminale() { return false; }
 bool uscita_terminale() { return false; }
 int aspetta_tasto() { return 0; }
 int pulisci_finestra() { return 0; }
+void memoria_da_riempire(void *, std::size_t) {}
