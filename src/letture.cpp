@@ -239,17 +239,15 @@ template <typename S> esito numero_con(S &s, float &numero) {
     b = s.avanza();
   }
   decimale d;
-  bool mantissa = false;
-  bool punto = false;
-  for (;;) {
+  bool mantissa = cifra(b);
+  if (mantissa) {
+    b = s.cifre(d, false);
+  }
+  if (b == '.') {
+    b = s.avanza();
     if (cifra(b)) {
       mantissa = true;
-      b = s.cifre(d, punto);
-    } else if (b == '.' && !punto) {
-      punto = true;
-      b = s.avanza();
-    } else {
-      break;
+      b = s.cifre(d, true);
     }
   }
   if (!mantissa) {
