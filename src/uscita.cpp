@@ -31,8 +31,12 @@ void manda(const char *blocco, std::size_t quanti) {
 
 } // namespace
 
-// Text joins the queue; text longer than the queue goes out at once.
+// Text joins the queue; text longer than the queue goes out at once. An
+// empty text may have no bytes at all to copy from.
 void scrivi(std::string_view testo) {
+  if (testo.empty()) {
+    return;
+  }
   if (testo.size() > sizeof uscita - pieno) {
     svuota();
     if (testo.size() > sizeof uscita) {
