@@ -207,6 +207,49 @@ esecuzione esegui(const richiesta &r) {
   return e;
 }
 
+std::string visibile(const std::string &s) {
+  std::string r;
+  for (unsigned char c : s) {
+    if (c == '\n') {
+      r += "\\n\n";
+    } else if (c < 0x20 || c == 0x7f) {
+      char h[8];
+      std::snprintf(h, sizeof h, "\\x%02x", c);
+      r += h;
+    } else {
+      r += static_cast<char>(c);
+    }
+  }
+  return r;
+}
+
+::testing::AssertionResult aspetta_testo(const std::string &visto,
+                                         std::size_t &marca,
+                                         const std::string &testo,
+                                         std::chrono::milliseconds entro,
+                                         const std::function<void()> &leggi) {
+  auto scadenza = std::chrono::steady_clock::now() + entro;
+  for (;;) {
+    std::size_t dove = visto.find(testo, marca);
+    if (dove != std::string::npos) {
+      marca = dove + testo.size();
+      return ::testing::AssertionSuccess();
+    }
+    if (std::chrono::steady_clock::now() > scadenza) {
+      constexpr std::size_t coda = 400;
+      std::string venuto = visto.substr(marca);
+      if (venuto.size() > coda) {
+        venuto = "..." + venuto.substr(venuto.size() - coda);
+      }
+      return ::testing::AssertionFailure()
+             << "waited " << entro.count() << " ms for:\n"
+             << visibile(testo) << "\nbut after the mark came only:\n"
+             << visibile(venuto);
+    }
+    leggi();
+  }
+}
+
 ::testing::AssertionResult terminato(const esecuzione &e) {
   if (!e.scaduto) {
     return ::testing::AssertionSuccess();
@@ -328,21 +371,7 @@ bool condotto::leggi(int ms) {
 
 ::testing::AssertionResult condotto::aspetta(const std::string &testo,
                                              std::chrono::milliseconds entro) {
-  auto scadenza = orologio::now() + entro;
-  for (;;) {
-    std::size_t dove = visto.find(testo, marca);
-    if (dove != std::string::npos) {
-      marca = dove + testo.size();
-      return ::testing::AssertionSuccess();
-    }
-    if (orologio::now() > scadenza) {
-      return ::testing::AssertionFailure()
-             << "waited " << entro.count() << " ms for:\n"
-             << testo << "\nbut after the mark came only:\n"
-             << visto.substr(marca);
-    }
-    leggi(10);
-  }
+  return aspetta_testo(visto, marca, testo, entro, [this] { leggi(10); });
 }
 
 ::testing::AssertionResult

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -48,6 +49,18 @@ bool nativo();
 bool trentadue_bit();
 
 esecuzione esegui(const richiesta &r);
+
+// Bytes as C escapes, for failure messages.
+std::string visibile(const std::string &s);
+
+// Wait until what came since the mark holds testo, calling leggi to take
+// more, and move the mark past it; on failure, the text and what came
+// instead.
+::testing::AssertionResult aspetta_testo(const std::string &visto,
+                                         std::size_t &marca,
+                                         const std::string &testo,
+                                         std::chrono::milliseconds entro,
+                                         const std::function<void()> &leggi);
 
 // Whether the program ended within its time; if not, says so first, with
 // the output it gave until then.

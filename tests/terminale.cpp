@@ -184,23 +184,6 @@ void risposta(const char *byte, std::size_t quanti, void *principale) {
   }
 }
 
-// Bytes as C escapes, for failure messages.
-std::string visibile(const std::string &s) {
-  std::string r;
-  for (unsigned char c : s) {
-    if (c == '\n') {
-      r += "\\n\n";
-    } else if (c < 0x20 || c == 0x7f) {
-      char h[8];
-      std::snprintf(h, sizeof h, "\\x%02x", c);
-      r += h;
-    } else {
-      r += static_cast<char>(c);
-    }
-  }
-  return r;
-}
-
 } // namespace
 
 std::ostream &operator<<(std::ostream &o, const videata &v) {
@@ -323,26 +306,7 @@ bool terminale::leggi(int ms) {
 
 ::testing::AssertionResult terminale::aspetta(const std::string &testo,
                                               std::chrono::milliseconds entro) {
-  auto scadenza = orologio::now() + entro;
-  for (;;) {
-    std::size_t dove = visto.find(testo, marca);
-    if (dove != std::string::npos) {
-      marca = dove + testo.size();
-      return ::testing::AssertionSuccess();
-    }
-    if (orologio::now() > scadenza) {
-      constexpr std::size_t coda = 400;
-      std::string venuto = visto.substr(marca);
-      if (venuto.size() > coda) {
-        venuto = "..." + venuto.substr(venuto.size() - coda);
-      }
-      return ::testing::AssertionFailure()
-             << "waited for:\n"
-             << visibile(testo) << "\nbut after the mark came only:\n"
-             << visibile(venuto);
-    }
-    leggi(20);
-  }
+  return aspetta_testo(visto, marca, testo, entro, [this] { leggi(20); });
 }
 
 videata terminale::mostra() const { return leggi_videata(emulatore); }
