@@ -71,15 +71,15 @@ inline const char *aggiungi_cifre(decimale &d, const char *p, bool dopo_punto) {
   return p;
 }
 
-// Powers of ten that a double holds exactly, for the quick conversion, and
-// their inverses, rounded (a product is quicker than a quotient).
-inline constexpr double potenze_di_dieci[] = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-inline constexpr double inverse_di_dieci[] = {
-    1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
-    1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
-    1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+// Powers of ten from 10^-22 to 10^22, for the quick conversion, at
+// fattori_di_dieci[22 + n]: exact from 10^0 up, rounded below.
+inline constexpr double fattori_di_dieci[] = {
+    1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14,
+    1e-13, 1e-12, 1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,
+    1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,
+    1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,
+    1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22};
+constexpr long long fattore_massimo = 22;
 
 // The decimal exponents the quick conversion takes: beyond them a number
 // of at most cifre_intere digits is no normal float.
@@ -102,14 +102,13 @@ inline bool arrotonda_rapido(std::uint64_t cifre, long long esponente,
     return false;
   }
   double v = static_cast<double>(cifre);
-  for (; esponente > 22; esponente -= 22) {
-    v *= potenze_di_dieci[22];
+  for (; esponente > fattore_massimo; esponente -= fattore_massimo) {
+    v *= fattori_di_dieci[2 * fattore_massimo];
   }
-  for (; esponente < -22; esponente += 22) {
-    v *= inverse_di_dieci[22];
+  for (; esponente < -fattore_massimo; esponente += fattore_massimo) {
+    v *= fattori_di_dieci[0];
   }
-  v *= esponente < 0 ? inverse_di_dieci[-esponente]
-                     : potenze_di_dieci[esponente];
+  v *= fattori_di_dieci[fattore_massimo + esponente];
   if (v > FLT_MAX) {
     f = FLT_MAX;
     return true;
