@@ -257,10 +257,7 @@ void sospendi_e_riprendi(terminale &t) {
   ASSERT_TRUE(t.aspetta_modi(true));
   t.digita("\x1a");
   ASSERT_TRUE(t.aspetta_modi(false));
-  for (int i = 0; i < 200 && t.stato_processo() != 'T'; ++i) {
-    std::this_thread::sleep_for(10ms);
-  }
-  ASSERT_EQ(t.stato_processo(), 'T');
+  ASSERT_TRUE(t.aspetta_stato('T', 2s));
   termios m = t.modi();
   EXPECT_TRUE(m.c_lflag & ECHO);
   EXPECT_TRUE(m.c_lflag & ICANON);
@@ -289,10 +286,7 @@ TEST(Terminale, CtrlZAllaFineDellAttesa) {
   terminale t(a);
   ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
   premi(t);
-  for (int i = 0; i < 200 && t.stato_processo() != 'T'; ++i) {
-    std::this_thread::sleep_for(10ms);
-  }
-  ASSERT_EQ(t.stato_processo(), 'T');
+  ASSERT_TRUE(t.aspetta_stato('T', 2s));
   kill(t.processo(), SIGCONT);
   ASSERT_TRUE(t.aspetta("\r\n" + inizio));
   std::this_thread::sleep_for(100ms);
