@@ -17,6 +17,7 @@
 #include "uscita.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -162,7 +163,11 @@ inline int avanza(cursore &c) {
 }
 
 // White space as the classic locale defines it.
-inline bool spazio(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline bool spazio(int c) {
+  constexpr std::uint64_t spazi = 1ULL << ' ' | 1ULL << '\t' | 1ULL << '\n' |
+                                  1ULL << '\v' | 1ULL << '\f' | 1ULL << '\r';
+  return static_cast<unsigned>(c) <= ' ' && (spazi >> c & 1) != 0;
+}
 
 // Skip white space; returns the first other byte, or fine_ingresso.
 int salta_spazi(cursore &c) {
@@ -188,9 +193,12 @@ int seguito_utf8(unsigned char c) {
 }
 
 // The bytes of the input block as they are, for the quick way through a
-// number wholly in the block: at its end the NUL stops every grammar.
+// number wholly in the block: at its end the NUL stops every grammar. It
+// keeps every digit in primi, zeros before the first significant one
+// too, and gives up on a number with more than primi holds exactly.
 struct nel_blocco {
   const char *p;
+  bool rinuncia = false; // too many digits: read it the general way
   int guarda() const { return static_cast<unsigned char>(*p); }
   int avanza() {
     ++p;
@@ -198,7 +206,17 @@ struct nel_blocco {
   }
   // Take a run of digits into d; the byte after it.
   int cifre(decimale &d, bool dopo_punto) {
-    p = aggiungi_cifre(d, p, dopo_punto);
+    const char *inizio = p;
+    std::uint64_t primi = d.primi;
+    for (unsigned c; (c = static_cast<unsigned char>(*p) - 0u - '0') <= 9;
+         ++p) {
+      primi = primi * 10 + c;
+    }
+    int quante = static_cast<int>(p - inizio); // within one block
+    d.primi = primi;
+    d.quante += quante;
+    d.esponente -= dopo_punto ? quante : 0;
+    rinuncia |= d.quante > cifre_intere;
     return guarda();
   }
 };
@@ -206,6 +224,7 @@ struct nel_blocco {
 // The bytes of the input, the next block fetched where one ends.
 struct a_blocchi {
   cursore &c;
+  static constexpr bool rinuncia = false; // it takes every number
   int guarda() { return ::guarda(c); }
   int avanza() { return ::avanza(c); }
   int cifre(decimale &d, bool dopo_punto) {
@@ -265,26 +284,29 @@ template <typename S> esito numero_con(S &s, float &numero) {
     long long e = esponente_da(s, b);
     d.esponente += esponente_negativo ? -e : e;
   }
+  if (s.rinuncia) { // its caller reads it again, the general way
+    return esito::non_valido;
+  }
   numero = arrotonda(d, negativo);
   return esito::letto;
 }
 
 // A number: the quick way when it ends within the block, which nearly
 // every number does; one that reaches the block's end may go on in the
-// next, and is read again from its start, a block at a time.
+// next, and is read again from its start, a block at a time, as is one
+// with more digits than the quick way holds.
 esito numero_da(cursore &c, float &numero) {
   while (spazio(static_cast<unsigned char>(*c.p))) { // the NUL stops it
     ++c.p;
   }
-  if (c.p != c.fine) {
-    nel_blocco rapido{c.p};
-    esito e = numero_con(rapido, numero);
-    if (rapido.p != c.fine) {
-      c.p = rapido.p;
-      return e;
-    }
-  } else if (salta_spazi(c) == fine_ingresso) {
+  if (c.p == c.fine && salta_spazi(c) == fine_ingresso) {
     return esito::finito;
+  }
+  nel_blocco rapido{c.p};
+  esito e = numero_con(rapido, numero);
+  if (rapido.p != c.fine && !rapido.rinuncia) {
+    c.p = rapido.p;
+    return e;
   }
   a_blocchi lento{c};
   return numero_con(lento, numero);
@@ -365,8 +387,9 @@ void nuova_lettura() {
   }
 }
 
-// Run one read on the input block, keeping where it stopped.
-template <typename T> esito leggi_con(esito (*lettore)(cursore &, T &), T &v) {
+// Run one read on the input block, keeping where it stopped. The reader is
+// a template argument, so that the compiler can make each read one function.
+template <typename T, esito (*lettore)(cursore &, T &)> esito leggi_con(T &v) {
   nuova_lettura();
   cursore c = apri();
   esito e = lettore(c, v);
@@ -378,16 +401,18 @@ template <typename T> esito leggi_con(esito (*lettore)(cursore &, T &), T &v) {
 
 // The public reads: each runs its grammar on the input block.
 esito leggi_carattere(char &carattere) {
-  return leggi_con(carattere_da, carattere);
+  return leggi_con<char, carattere_da>(carattere);
 }
 
-esito leggi_intero(int &numero) { return leggi_con(intero_da, numero); }
+esito leggi_intero(int &numero) { return leggi_con<int, intero_da>(numero); }
 
-esito leggi_numero(float &numero) { return leggi_con(numero_da, numero); }
+esito leggi_numero(float &numero) {
+  return leggi_con<float, numero_da>(numero);
+}
 
 // Drop the rest of the line a bad value came on.
 std::size_t scarta_riga() {
   std::size_t scartati = 0;
-  leggi_con(riga_da, scartati);
+  leggi_con<std::size_t, riga_da>(scartati);
   return scartati;
 }

@@ -139,8 +139,8 @@ float arrotonda_esatto(const decimale &d, bool negativo);
 // Round the digits to the nearest float: the quick way when it applies.
 inline float arrotonda(const decimale &d, bool negativo) {
   float f = 0;
-  if (d.quante == 0 || (d.quante <= cifre_intere && !d.tronco &&
-                        arrotonda_rapido(d.primi, d.esponente, f))) {
+  if (d.primi == 0 || (d.quante <= cifre_intere && !d.tronco &&
+                       arrotonda_rapido(d.primi, d.esponente, f))) {
     return negativo ? -f : f;
   }
   return arrotonda_esatto(d, negativo);

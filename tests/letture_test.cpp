@@ -100,7 +100,10 @@ TEST_F(Letture, NumeriScomodiComeIstream) {
       "1e18446744073709551616", "1e-18446744073709551617",
       "1e9223372036854775808", "1e-9223372036854775809",
       "1e99999999999999999999", "-1e-99999999999999999999", "\xc3\xa8", ",5",
-      "x"};
+      "x",
+      // more digits than the quick reading holds, and every white space
+      "12345678901234567890123", "-98765432109876543210987654321e-5",
+      "0000000000000000000001.5", "\v\f\r 9"};
   for (const char *f : forme) {
     EXPECT_EQ(come_programma<float>(f), come_istream<float>(f))
         << "token '" << f << "'";
