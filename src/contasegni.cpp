@@ -133,8 +133,10 @@ int leggi_quanti(std::unique_ptr<dato[]> &dati) {
 }
 
 // Prompt for one value until a number is given; false at end of input.
-bool leggi_valore(std::string_view invito, float &valore) {
-  scrivi(invito);
+// The first prompt comes at the end of prima, the text shown before it.
+bool leggi_valore(std::string_view prima, std::string_view invito,
+                  float &valore) {
+  scrivi(prima);
   for (;;) {
     esito e = leggi_numero(valore);
     if (e != esito::non_valido) {
@@ -149,24 +151,23 @@ bool leggi_valore(std::string_view invito, float &valore) {
 // Count one stored value by its sign; a value that is not a number counts
 // nowhere.
 void conta(float valore, int &pos, int &neg, int &zero) {
-  if (valore > 0) {
-    ++pos;
-  }
-  if (valore < 0) {
-    ++neg;
-  }
-  if (valore == 0) {
-    ++zero;
-  }
+  pos += valore > 0;
+  neg += valore < 0;
+  zero += valore == 0;
 }
 
-// The head of a pair's block, "\n\n variabile strutturale numero N\n\n", kept
-// as text from one pair to the next with only the ordinal's digits changed,
-// one more each time: pairs may come in the millions.
+// What a pair shows before its x is read, "\n\n variabile strutturale
+// numero N\n\n" and the prompt for x, kept as text from one pair to the
+// next with only the ordinal's digits changed, one more each time: pairs
+// may come in the millions.
 struct testa_coppia {
-  char testo[numero_coppia.size() + 10 + due_a_capo.size()]; // 10 digits
+  char testo[numero_coppia.size() + 10 + due_a_capo.size() +
+             invito_x.size()]; // 10 digits
   std::size_t lunghezza;
 };
+
+// The text after the ordinal.
+constexpr std::size_t dopo_ordinale = due_a_capo.size() + invito_x.size();
 
 // The head of the first pair.
 void prima_testa(testa_coppia &t) {
@@ -174,6 +175,7 @@ void prima_testa(testa_coppia &t) {
   p = std::copy(numero_coppia.begin(), numero_coppia.end(), p);
   *p++ = '1';
   p = std::copy(due_a_capo.begin(), due_a_capo.end(), p);
+  p = std::copy(invito_x.begin(), invito_x.end(), p);
   t.lunghezza = static_cast<std::size_t>(p - t.testo);
 }
 
@@ -181,7 +183,7 @@ void prima_testa(testa_coppia &t) {
 // carry; past all nines, one digit more.
 void prossima_testa(testa_coppia &t) {
   char *inizio = t.testo + numero_coppia.size();
-  char *p = t.testo + t.lunghezza - due_a_capo.size();
+  char *p = t.testo + t.lunghezza - dopo_ordinale;
   while (p > inizio && *(p - 1) == '9') {
     *--p = '0';
   }
@@ -232,12 +234,12 @@ void inserimentodati() {
   testa_coppia testa;
   prima_testa(testa);
   for (int i = 0; i < numdati; ++i, prossima_testa(testa)) {
-    scrivi(std::string_view(testa.testo, testa.lunghezza));
-    if (!leggi_valore(invito_x, dati[i].x)) {
+    if (!leggi_valore(std::string_view(testa.testo, testa.lunghezza), invito_x,
+                      dati[i].x)) {
       break;
     }
     conta(dati[i].x, xpos, xneg, xzero);
-    if (!leggi_valore(invito_y, dati[i].y)) {
+    if (!leggi_valore(invito_y, invito_y, dati[i].y)) {
       break;
     }
     conta(dati[i].y, ypos, yneg, yzero);
