@@ -29,23 +29,34 @@ void manda(const char *blocco, std::size_t quanti) {
   }
 }
 
+// Text that does not fit in what is left of the queue: the queue goes out
+// first, and text longer than the whole queue goes out at once.
+void scrivi_oltre(std::string_view testo) {
+  svuota();
+  if (testo.size() > sizeof uscita) {
+    manda(testo.data(), testo.size());
+    return;
+  }
+  std::memcpy(uscita, testo.data(), testo.size());
+  pieno = testo.size();
+}
+
 } // namespace
 
-// Text joins the queue; text longer than the queue goes out at once. An
-// empty text may have no bytes at all to copy from.
+// Text joins the queue. Kept to a copy when it fits, as the prompts of
+// every pair come here. An empty text may have no bytes at all to copy
+// from.
 void scrivi(std::string_view testo) {
+  if (testo.size() > sizeof uscita - pieno) {
+    scrivi_oltre(testo);
+    return;
+  }
   if (testo.empty()) {
     return;
   }
-  if (testo.size() > sizeof uscita - pieno) {
-    svuota();
-    if (testo.size() > sizeof uscita) {
-      manda(testo.data(), testo.size());
-      return;
-    }
-  }
-  std::memcpy(uscita + pieno, testo.data(), testo.size());
+  char *dove = uscita + pieno;
   pieno += testo.size();
+  std::memcpy(dove, testo.data(), testo.size());
 }
 
 // Digits are written straight into the queue.
