@@ -197,6 +197,7 @@ int seguito_utf8(unsigned char c) {
 // keeps every digit in primi, zeros before the first significant one
 // too, and gives up on a number with more than primi holds exactly.
 struct nel_blocco {
+  using cifre_lette = decimale_breve;
   const char *p;
   bool rinuncia = false; // too many digits: read it the general way
   int guarda() const { return static_cast<unsigned char>(*p); }
@@ -205,7 +206,7 @@ struct nel_blocco {
     return guarda();
   }
   // Take a run of digits into d; the byte after it.
-  int cifre(decimale &d, bool dopo_punto) {
+  int cifre(decimale_breve &d, bool dopo_punto) {
     const char *inizio = p;
     std::uint64_t primi = d.primi;
     for (unsigned c; (c = static_cast<unsigned char>(*p) - 0u - '0') <= 9;
@@ -223,6 +224,7 @@ struct nel_blocco {
 
 // The bytes of the input, the next block fetched where one ends.
 struct a_blocchi {
+  using cifre_lette = decimale;
   cursore &c;
   static constexpr bool rinuncia = false; // it takes every number
   int guarda() { return ::guarda(c); }
@@ -257,7 +259,7 @@ template <typename S> esito numero_con(S &s, float &numero) {
   if (b == '+' || b == '-') {
     b = s.avanza();
   }
-  decimale d;
+  typename S::cifre_lette d;
   bool mantissa = cifra(b);
   if (mantissa) {
     b = s.cifre(d, false);

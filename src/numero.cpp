@@ -17,7 +17,8 @@ float arrotonda_esatto(const decimale &d, bool negativo) {
   if (negativo) {
     *p++ = '-';
   }
-  p = std::to_chars(p, testo + sizeof testo, d.primi).ptr;
+  constexpr int cifre_uint64 = 20; // "18446744073709551615"
+  p = std::to_chars(p, p + cifre_uint64, d.primi).ptr;
   if (d.quante > cifre_intere) {
     std::memcpy(p, d.altri, static_cast<std::size_t>(d.quante - cifre_intere));
     p += d.quante - cifre_intere;
@@ -38,4 +39,13 @@ float arrotonda_esatto(const decimale &d, bool negativo) {
     f = std::copysign(FLT_MAX, f);
   }
   return f;
+}
+
+// Digits held whole are the general case with no digit beyond primi.
+float arrotonda_esatto(std::uint64_t primi, long long esponente,
+                       bool negativo) {
+  decimale d;
+  d.primi = primi;
+  d.esponente = esponente;
+  return arrotonda_esatto(d, negativo);
 }

@@ -16,6 +16,14 @@ constexpr int cifre_intere = 19;
 // Beyond this decimal exponent every nonzero float overflows or underflows.
 constexpr long long esponente_limite = 100000;
 
+// The digits of a number short enough to be held whole in an integer, as
+// the quick reading gathers them: value = primi * 10^esponente.
+struct decimale_breve {
+  std::uint64_t primi = 0;
+  int quante = 0; // digits read, zeros before the first significant one too
+  long long esponente = 0;
+};
+
 // The digits of a number as read: value = significant digits * 10^esponente.
 // The first digits are kept as an integer, the rest (if any) as text.
 struct decimale {
@@ -44,32 +52,6 @@ inline void aggiungi_cifra(decimale &d, int c, bool dopo_punto) {
 }
 
 inline bool cifra(int c) { return c >= '0' && c <= '9'; }
-
-// Take a run of mantissa digits from p, which ends at the first byte that
-// is no digit; returns that byte's place. The quick form of aggiungi_cifra
-// over a run: the first significant digits in a tight loop.
-inline const char *aggiungi_cifre(decimale &d, const char *p, bool dopo_punto) {
-  const char *inizio = p;
-  if (d.quante == 0) {
-    while (*p == '0') { // leading zeros are no significant digit
-      ++p;
-    }
-  }
-  std::uint64_t primi = d.primi;
-  int quante = d.quante;
-  for (; quante < cifre_intere && cifra(*p); ++p, ++quante) {
-    primi = primi * 10 + static_cast<unsigned>(*p - '0');
-  }
-  d.primi = primi;
-  d.quante = quante;
-  if (dopo_punto) {
-    d.esponente -= p - inizio;
-  }
-  for (; cifra(*p); ++p) {
-    aggiungi_cifra(d, *p, dopo_punto);
-  }
-  return p;
-}
 
 // Powers of ten from 10^-22 to 10^22, for the quick conversion, at
 // fattori_di_dieci[22 + n]: exact from 10^0 up, rounded below.
@@ -136,12 +118,24 @@ inline bool arrotonda_rapido(std::uint64_t cifre, long long esponente,
 // stores it.
 float arrotonda_esatto(const decimale &d, bool negativo);
 
+// The same for digits held whole in primi.
+float arrotonda_esatto(std::uint64_t primi, long long esponente, bool negativo);
+
 // Round the digits to the nearest float: the quick way when it applies.
 inline float arrotonda(const decimale &d, bool negativo) {
   float f = 0;
-  if (d.primi == 0 || (d.quante <= cifre_intere && !d.tronco &&
-                       arrotonda_rapido(d.primi, d.esponente, f))) {
+  if (d.quante == 0 || (d.quante <= cifre_intere && !d.tronco &&
+                        arrotonda_rapido(d.primi, d.esponente, f))) {
     return negativo ? -f : f;
   }
   return arrotonda_esatto(d, negativo);
+}
+
+// The same for the digits of a short number.
+inline float arrotonda(const decimale_breve &d, bool negativo) {
+  float f = 0;
+  if (d.primi == 0 || arrotonda_rapido(d.primi, d.esponente, f)) {
+    return negativo ? -f : f;
+  }
+  return arrotonda_esatto(d.primi, d.esponente, negativo);
 }
