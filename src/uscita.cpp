@@ -29,8 +29,26 @@ void manda(const char *blocco, std::size_t quanti) {
   }
 }
 
+// Copy n bytes, from 16 to 64, as two pieces of fixed length that may
+// overlap: the prompts are this long, and a library call would cost as
+// much as the copy.
+void copia_media(char *a, const char *da, std::size_t n) {
+  constexpr std::size_t pezzo = 16;
+  if (n > 2 * pezzo) {
+    std::memcpy(a, da, 2 * pezzo);
+    std::memcpy(a + n - 2 * pezzo, da + n - 2 * pezzo, 2 * pezzo);
+  } else {
+    std::memcpy(a, da, pezzo);
+    std::memcpy(a + n - pezzo, da + n - pezzo, pezzo);
+  }
+}
+
+} // namespace
+
 // Text that does not fit in what is left of the queue: the queue goes out
-// first, and text longer than the whole queue goes out at once.
+// first, and text longer than the whole queue goes out at once. Not in the
+// unnamed namespace, so that compilers keep it a function of its own and
+// the common way through scrivi saves no registers.
 void scrivi_oltre(std::string_view testo) {
   svuota();
   if (testo.size() > sizeof uscita) {
@@ -41,22 +59,21 @@ void scrivi_oltre(std::string_view testo) {
   pieno = testo.size();
 }
 
-} // namespace
-
-// Text joins the queue. Kept to a copy when it fits, as the prompts of
-// every pair come here. An empty text may have no bytes at all to copy
-// from.
+// Text joins the queue. Kept to a test and a copy when it fits, as the
+// prompts of every pair come here. An empty text may have no bytes at all
+// to copy from.
 void scrivi(std::string_view testo) {
   if (testo.size() > sizeof uscita - pieno) {
     scrivi_oltre(testo);
     return;
   }
-  if (testo.empty()) {
-    return;
-  }
   char *dove = uscita + pieno;
   pieno += testo.size();
-  std::memcpy(dove, testo.data(), testo.size());
+  if (testo.size() >= 16 && testo.size() <= 64) {
+    copia_media(dove, testo.data(), testo.size());
+  } else if (!testo.empty()) {
+    std::memcpy(dove, testo.data(), testo.size());
+  }
 }
 
 // Digits are written straight into the queue.

@@ -50,6 +50,26 @@ TEST_F(Scritture, TestiLunghiInteri) {
   EXPECT_EQ(finta_uscita, "<" + lungo + ">");
 }
 
+// Texts of every length up to past the longest prompt, each of bytes of its
+// own, kept whole and in order: short ones are copied in overlapping
+// pieces, so each byte is checked where two pieces meet. Enough of them
+// to fill the queue more than once, so that some reach its end.
+TEST_F(Scritture, TestiDiOgniLunghezza) {
+  std::string atteso;
+  for (int giro = 0; giro < 50; ++giro) {
+    for (std::size_t n = 0; n <= 80; ++n) {
+      std::string testo;
+      for (std::size_t i = 0; i < n; ++i) {
+        testo += static_cast<char>('!' + (n * 7 + i + giro) % 90);
+      }
+      scrivi(testo);
+      atteso += testo;
+    }
+  }
+  svuota();
+  EXPECT_EQ(finta_uscita, atteso);
+}
+
 // Prompts go out before a read that must ask for more input, and not one
 // by one while the input is already at hand.
 TEST_F(Scritture, SvuotaSoloPrimaDiAttendere) {
