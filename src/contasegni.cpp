@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string_view>
 
 // The menu choice, upper-cased: written by menu, read by main.
@@ -90,23 +89,33 @@ constexpr std::string_view versione =
 // The exit status of a command line the program does not take.
 constexpr int stato_uso_sbagliato = 2;
 
+// Gives the records of a run back to the system, which wants their size.
+struct rendi_dati {
+  std::size_t byte = 0;
+  void operator()(dato *dati) const { rendi_memoria(dati, byte); }
+};
+
+// The records of the pairs of one run.
+using dati_coppie = std::unique_ptr<dato[], rendi_dati>;
+
 // Storage for the pairs of one run, or null when it cannot be had; the
 // records are left untouched until their values come, and filled in order.
-dato *crea_dati(int numdati) {
+dati_coppie crea_dati(int numdati) {
   if (static_cast<std::uintmax_t>(numdati) > PTRDIFF_MAX / sizeof(dato)) {
     return nullptr;
   }
   std::size_t quanti = static_cast<std::size_t>(numdati);
-  dato *dati = new (std::nothrow) dato[quanti];
+  std::size_t byte = quanti * sizeof(dato);
+  dato *dati = static_cast<dato *>(prendi_memoria(byte));
   if (dati != nullptr) {
-    memoria_da_riempire(dati, quanti * sizeof(dato));
+    std::uninitialized_default_construct_n(dati, quanti); // no byte written
   }
-  return dati;
+  return dati_coppie(dati, rendi_dati{byte});
 }
 
 // Ask for the number of pairs until one is given whose storage can be had;
 // end of input counts as no pairs.
-int leggi_quanti(std::unique_ptr<dato[]> &dati) {
+int leggi_quanti(dati_coppie &dati) {
   scrivi(invito_numero);
   for (;;) {
     int numdati = 0;
@@ -120,7 +129,7 @@ int leggi_quanti(std::unique_ptr<dato[]> &dati) {
     } else if (numdati <= 0) {
       return numdati;
     } else {
-      dati.reset(crea_dati(numdati));
+      dati = crea_dati(numdati);
       if (dati) {
         return numdati;
       }
@@ -229,7 +238,7 @@ void inserimentodati() {
   int yzero = 0;
   pulisci();
   scrivi(domanda_numero);
-  std::unique_ptr<dato[]> dati;
+  dati_coppie dati;
   int numdati = leggi_quanti(dati);
   testa_coppia testa;
   prima_testa(testa);

@@ -35,10 +35,13 @@ bool uscita_terminale();
 // system's error code of a failed read, once the terminal is put back.
 int aspetta_tasto();
 
-// Say that a large block of memory is about to be filled from its start,
-// so that the system may map it in large pages, with far fewer faults; the
-// memory is not touched here.
-void memoria_da_riempire(void *inizio, std::size_t byte);
+// Memory for a block to be filled from its start, such as the records of a
+// run, untouched here; null when it cannot be had. A large one is mapped
+// so that the system may back it with large pages, with far fewer faults.
+void *prendi_memoria(std::size_t byte);
+
+// Give back memory that prendi_memoria gave, with the same size.
+void rendi_memoria(void *inizio, std::size_t byte);
 
 // Blank the window and put the cursor at the top left, when the output is a
 // terminal that understands it. Returns 0, or the error code of the write.

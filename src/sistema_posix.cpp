@@ -334,21 +334,57 @@ int aspetta_tasto() {
   return errore_tasto;
 }
 
-// Large pages for the whole large pages inside the block, where the system
-// has them (Linux's transparent huge pages); a hint, which may go unheard.
-void memoria_da_riempire(void *inizio, std::size_t byte) {
-#ifdef MADV_HUGEPAGE
-  constexpr std::uintptr_t grande = std::uintptr_t{2} << 20;
-  std::uintptr_t da = reinterpret_cast<std::uintptr_t>(inizio);
-  std::uintptr_t primo = (da + grande - 1) & ~(grande - 1);
-  std::uintptr_t ultimo = (da + byte) & ~(grande - 1);
-  if (ultimo > primo) {
-    madvise(reinterpret_cast<void *>(primo), ultimo - primo, MADV_HUGEPAGE);
+namespace {
+
+// The size of a large page, to which a large block is aligned and rounded
+// so that every page of it may be a large one.
+constexpr std::size_t pagina_grande = std::size_t{2} << 20;
+
+// A large block's size, in whole large pages.
+std::size_t in_pagine_grandi(std::size_t byte) {
+  return (byte + pagina_grande - 1) / pagina_grande * pagina_grande;
+}
+
+// Give back mapped memory; it fails only on arguments this unit never gives.
+void smappa(void *inizio, std::size_t byte) {
+  static_cast<void>(munmap(inizio, byte));
+}
+
+} // namespace
+
+// A block smaller than a large page comes from the C library; a larger one
+// is mapped on its own, a large page more than it needs, and what lies
+// outside the aligned pages is given back at once.
+void *prendi_memoria(std::size_t byte) {
+  if (byte < pagina_grande) {
+    return std::malloc(byte);
   }
-#else
-  static_cast<void>(inizio);
-  static_cast<void>(byte);
+  std::size_t intero = in_pagine_grandi(byte);
+  void *mappata = mmap(nullptr, intero + pagina_grande, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mappata == MAP_FAILED) {
+    return nullptr;
+  }
+  char *da = static_cast<char *>(mappata);
+  std::size_t prima =
+      (pagina_grande - reinterpret_cast<std::uintptr_t>(da) % pagina_grande) %
+      pagina_grande;
+  if (prima > 0) {
+    smappa(da, prima);
+  }
+  smappa(da + prima + intero, pagina_grande - prima);
+#ifdef MADV_HUGEPAGE
+  madvise(da + prima, intero, MADV_HUGEPAGE); // only advice: may be refused
 #endif
+  return da + prima;
+}
+
+void rendi_memoria(void *inizio, std::size_t byte) {
+  if (byte < pagina_grande) {
+    std::free(inizio);
+  } else {
+    smappa(inizio, in_pagine_grandi(byte));
+  }
 }
 
 // The clear sequence, only to a terminal that understands it.

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -194,8 +195,10 @@ int aspetta_tasto() {
   }
 }
 
-// Large pages need a privilege a user seldom has: nothing to do.
-void memoria_da_riempire(void *, std::size_t) {}
+// Large pages need a privilege a user seldom has: the C library's memory.
+void *prendi_memoria(std::size_t byte) { return std::malloc(byte); }
+
+void rendi_memoria(void *inizio, std::size_t) { std::free(inizio); }
 
 // Blank the whole screen buffer and home the cursor, only on a console.
 int pulisci_finestra() {

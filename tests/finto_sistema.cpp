@@ -2,6 +2,8 @@
 
 #include "finto_sistema.h"
 
+#include <cstdlib>
+
 #include "sistema.h"
 
 #include <algorithm>
@@ -47,4 +49,5 @@ bool ingresso_terminale() { return false; }
 bool uscita_terminale() { return false; }
 int aspetta_tasto() { return 0; }
 int pulisci_finestra() { return 0; }
-void memoria_da_riempire(void *, std::size_t) {}
+void *prendi_memoria(std::size_t byte) { return std::malloc(byte); }
+void rendi_memoria(void *inizio, std::size_t) { std::free(inizio); }
