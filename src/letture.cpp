@@ -298,10 +298,7 @@ template <typename S> esito numero_con(S &s, float &numero) {
 // next, and is read again from its start, a block at a time, as is one
 // with more digits than the quick way holds.
 esito numero_da(cursore &c, float &numero) {
-  while (spazio(static_cast<unsigned char>(*c.p))) { // the NUL stops it
-    ++c.p;
-  }
-  if (c.p == c.fine && salta_spazi(c) == fine_ingresso) {
+  if (salta_spazi(c) == fine_ingresso) {
     return esito::finito;
   }
   nel_blocco rapido{c.p};

@@ -121,21 +121,21 @@ float arrotonda_esatto(const decimale &d, bool negativo);
 // The same for digits held whole in primi.
 float arrotonda_esatto(std::uint64_t primi, long long esponente, bool negativo);
 
-// Round the digits to the nearest float: the quick way when it applies.
-inline float arrotonda(const decimale &d, bool negativo) {
-  float f = 0;
-  if (d.quante == 0 || (d.quante <= cifre_intere && !d.tronco &&
-                        arrotonda_rapido(d.primi, d.esponente, f))) {
-    return negativo ? -f : f;
-  }
-  return arrotonda_esatto(d, negativo);
-}
-
-// The same for the digits of a short number.
+// Round the digits of a short number to the nearest float: the quick way
+// when it applies.
 inline float arrotonda(const decimale_breve &d, bool negativo) {
   float f = 0;
   if (d.primi == 0 || arrotonda_rapido(d.primi, d.esponente, f)) {
     return negativo ? -f : f;
   }
   return arrotonda_esatto(d.primi, d.esponente, negativo);
+}
+
+// The same for any number: one whose significant digits are all in primi
+// is a short one.
+inline float arrotonda(const decimale &d, bool negativo) {
+  if (d.quante <= cifre_intere && !d.tronco) {
+    return arrotonda(decimale_breve{d.primi, d.quante, d.esponente}, negativo);
+  }
+  return arrotonda_esatto(d, negativo);
 }
