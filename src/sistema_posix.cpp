@@ -374,7 +374,8 @@ void *prendi_memoria(std::size_t byte) {
   }
   smappa(da + prima + intero, pagina_grande - prima);
 #ifdef MADV_HUGEPAGE
-  madvise(da + prima, intero, MADV_HUGEPAGE); // only advice: may be refused
+  // only advice: it may be refused, and the memory serves as well
+  static_cast<void>(madvise(da + prima, intero, MADV_HUGEPAGE));
 #endif
   return da + prima;
 }

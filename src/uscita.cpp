@@ -29,11 +29,14 @@ void manda(const char *blocco, std::size_t quanti) {
   }
 }
 
-// Copy n bytes, from 16 to 64, as two pieces of fixed length that may
-// overlap: the prompts are this long, and a library call would cost as
-// much as the copy.
+// The texts copied in pieces of fixed length: every prompt is this long.
+constexpr std::size_t pezzo = 16;
+constexpr std::size_t copia_minima = pezzo;
+constexpr std::size_t copia_massima = 4 * pezzo;
+
+// Copy n bytes, from copia_minima to copia_massima, as two pieces of fixed
+// length that may overlap: a library call would cost as much as the copy.
 void copia_media(char *a, const char *da, std::size_t n) {
-  constexpr std::size_t pezzo = 16;
   if (n > 2 * pezzo) {
     std::memcpy(a, da, 2 * pezzo);
     std::memcpy(a + n - 2 * pezzo, da + n - 2 * pezzo, 2 * pezzo);
@@ -69,7 +72,7 @@ void scrivi(std::string_view testo) {
   }
   char *dove = uscita + pieno;
   pieno += testo.size();
-  if (testo.size() >= 16 && testo.size() <= 64) {
+  if (testo.size() >= copia_minima && testo.size() <= copia_massima) {
     copia_media(dove, testo.data(), testo.size());
   } else if (!testo.empty()) {
     std::memcpy(dove, testo.data(), testo.size());

@@ -2,12 +2,11 @@
 
 #include "finto_sistema.h"
 
-#include <cstdlib>
-
 #include "sistema.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 std::string finto_ingresso;
