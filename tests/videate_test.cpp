@@ -184,6 +184,10 @@ void PrintTo(const caso &c, std::ostream *o) { *o << c.nome; }
 
 class Videate : public ::testing::TestWithParam<caso> {};
 
+// How long wine may take to start a program: the limit of the start check
+// in avvio_wine.cmake.
+constexpr std::chrono::milliseconds avvio_di_wine = 60s;
+
 TEST_P(Videate, OgniPasso) {
   const caso &c = GetParam();
   if (c.ctrl_d && !nativo()) {
@@ -213,7 +217,13 @@ TEST_P(Videate, OgniPasso) {
     }
     t.digita(p.tasti);
     if (!p.schermo.empty()) {
-      ASSERT_TRUE(t.aspetta_videata(rendi(p.schermo)));
+      if (i == 0 && !nativo()) {
+        // the first screen comes once wine has started, which on a busy
+        // machine may take as long as the start check allows
+        ASSERT_TRUE(t.aspetta_videata(rendi(p.schermo), avvio_di_wine));
+      } else {
+        ASSERT_TRUE(t.aspetta_videata(rendi(p.schermo)));
+      }
     }
   }
   int stato = t.fine(30s);
