@@ -155,9 +155,11 @@ INSTANTIATE_TEST_SUITE_P(Casi, Programma, ::testing::ValuesIn(casi),
 
 // A huge count followed by end of input ends at once: the records' memory
 // is not touched before their values come. 100000000 pairs are 800 MB of
-// address space, which any machine can reserve.
+// address space, which any 64-bit process can reserve; a 32-bit one under
+// wine has 2 GB in pieces, and gets 20000000 pairs, 160 MB.
 TEST(Memoria, NumeroEnormeSenzaDati) {
-  esecuzione e = esegui({"i\n100000000\n"});
+  const std::string numero = trentadue_bit() ? "20000000" : "100000000";
+  esecuzione e = esegui({"i\n" + numero + "\n"});
   ASSERT_TRUE(terminato(e));
   EXPECT_EQ(e.uscita, menu + quanti + coppia1 + x +
                           risultato(0, 0, 0, 0, 0, 0) + menu + fine);
