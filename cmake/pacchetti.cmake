@@ -35,6 +35,9 @@ else()
   install(FILES ${CMAKE_BINARY_DIR}/installato/contasegni.1
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # A place in the desktop's menu; the program runs in a terminal there.
+  install(FILES doc/contasegni.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endif()
 
 set(CPACK_PACKAGE_NAME contasegni)

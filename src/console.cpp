@@ -16,16 +16,6 @@ constexpr std::string_view a_capo = "\n";
 
 } // namespace
 
-void prepara_console() { prepara_sistema(); }
-
-// The platform decides its own word for help.
-bool chiede_aiuto(const char *parola) { return parola_di_aiuto(parola); }
-
-// The platform's own end of the help.
-std::string_view aiuto_per_la_piattaforma() {
-  return aiuto_della_piattaforma();
-}
-
 // What was written stays in order before the window is blanked; output
 // that is no terminal has no window, and its queue is left to fill.
 void pulisci() {
@@ -40,15 +30,15 @@ void pulisci() {
 
 // The pause of every screen that waits: a prompt, one key, a new line.
 void pausa() {
-  scrivi(invito_pausa);
-  tasto();
+  tasto(invito_pausa);
   scrivi(a_capo);
 }
 
-// Everything shown is on screen before the program waits for the user.
-void tasto() {
-  svuota();
-  if (int errore = aspetta_tasto(); errore != 0) {
+// Everything shown is on screen before the program waits for the user, and
+// only once the keys typed before have been set aside for the reads.
+void tasto(std::string_view invito) {
+  scrivi(invito);
+  if (int errore = aspetta_tasto(invito, svuota); errore != 0) {
     termina_per_errore(guasto::lettura, errore);
   }
 }

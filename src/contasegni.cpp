@@ -4,6 +4,7 @@
 
 #include "console.h"
 #include "letture.h"
+#include "riga_di_comando.h"
 #include "sistema.h"
 #include "uscita.h"
 
@@ -11,7 +12,6 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
@@ -46,6 +46,8 @@ constexpr std::string_view invito_numero =
     "\togni dato e' formato da due valori (x , y) : ";
 constexpr std::string_view avviso_intero =
     "\n\tvalore non valido: scrivi un numero intero\n\n";
+constexpr std::string_view avviso_troppo_grande =
+    "\n\tnumero troppo grande: il massimo e' 2147483647\n\n";
 constexpr std::string_view avviso_memoria = "\n\tmemoria insufficiente per ";
 constexpr std::string_view fine_memoria = " dati\n\n";
 constexpr std::string_view numero_coppia = "\n\n variabile strutturale numero ";
@@ -68,26 +70,6 @@ constexpr std::string_view finale = "\n\n\t\tFine del programma\n\n\n\n";
 constexpr std::string_view firma =
     "\n\n\n\tScritto da uno studente della classe terza, dicembre 2026  "
     "\n\n\n\n";
-
-// The help begins the same everywhere; the platform gives the rest.
-constexpr std::string_view aiuto =
-    "Uso: contasegni [OPZIONE]\n"
-    "Conta quante x e quante y, tra le coppie (x, y) di numeri reali "
-    "inserite,\n"
-    "sono maggiori, minori e uguali a zero.\n"
-    "\n"
-    "Senza opzioni mostra il menu': \"i\" e Invio per inserire i dati, "
-    "\"f\" e Invio\n"
-    "per finire. Si scrive il numero di coppie, poi la x e la y di ogni "
-    "coppia;\n"
-    "un tasto mostra il risultato e un altro torna al menu'.\n";
-constexpr std::string_view versione =
-    "contasegni " CONTASEGNI_VERSIONE "\n"
-    "Copyright (c) 2026 gli autori di contasegni.\n"
-    "Licenza MIT (vedi il file LICENSE): software libero, senza alcuna "
-    "garanzia.\n";
-// The exit status of a command line the program does not take.
-constexpr int stato_uso_sbagliato = 2;
 
 // Gives the records of a run back to the system, which wants their size.
 struct rendi_dati {
@@ -123,8 +105,8 @@ int leggi_quanti(dati_coppie &dati) {
     if (e == esito::finito) {
       return 0;
     }
-    if (e == esito::non_valido) {
-      scrivi(avviso_intero);
+    if (e == esito::non_valido || e == esito::troppo_grande) {
+      scrivi(e == esito::non_valido ? avviso_intero : avviso_troppo_grande);
       scarta_riga();
     } else if (numdati <= 0) {
       return numdati;
@@ -263,8 +245,7 @@ void inserimentodati() {
   riga(ypos, y_positive);
   riga(yneg, y_negative);
   riga(yzero, y_zeri);
-  scrivi(torna_menu);
-  tasto();
+  tasto(torna_menu);
 }
 
 // Show the end screen and pause.
@@ -275,117 +256,10 @@ void fine() {
   pausa();
 }
 
-namespace {
-
-// Show the help or the version and end, with status 0 once it is written.
-[[noreturn]] void mostra_ed_esci(std::string_view testo,
-                                 std::string_view seguito = {}) {
-  scrivi(testo);
-  scrivi(seguito);
-  svuota();
-  std::exit(0);
-}
-
-// Refuse a command-line word, before anything is shown or read.
-[[noreturn]] void rifiuta(const char *motivo, std::string_view parola) {
-  std::fprintf(stderr,
-               "contasegni: %s: '%.*s'\n"
-               "Prova 'contasegni --help' per maggiori informazioni.\n",
-               motivo, static_cast<int>(parola.size()), parola.data());
-  std::exit(stato_uso_sbagliato);
-}
-
-// What an option asks for.
-enum class opzione { ignota, aiuto, versione };
-
-struct opzione_lunga {
-  std::string_view nome;
-  opzione cosa;
-};
-constexpr opzione_lunga opzioni_lunghe[] = {{"help", opzione::aiuto},
-                                            {"version", opzione::versione}};
-
-// A long option by its whole name or by a prefix that only it has.
-opzione lunga(std::string_view nome) {
-  opzione trovata = opzione::ignota;
-  int quante = 0;
-  for (const opzione_lunga &o : opzioni_lunghe) {
-    if (o.nome == nome) {
-      return o.cosa;
-    }
-    if (o.nome.substr(0, nome.size()) == nome) {
-      trovata = o.cosa;
-      ++quante;
-    }
-  }
-  return quante == 1 ? trovata : opzione::ignota;
-}
-
-// A short option, one letter.
-opzione corta(char lettera) {
-  switch (lettera) {
-  case 'h':
-    return opzione::aiuto;
-  case 'V':
-    return opzione::versione;
-  default:
-    return opzione::ignota;
-  }
-}
-
-// Help and the version end the program as soon as they are read.
-void esegui(opzione o, std::string_view parola) {
-  switch (o) {
-  case opzione::aiuto:
-    mostra_ed_esci(aiuto, aiuto_per_la_piattaforma());
-  case opzione::versione:
-    mostra_ed_esci(versione);
-  case opzione::ignota:
-    rifiuta("opzione non valida", parola);
-  }
-}
-
-// Read the command line as GNU programs do: options from left to right,
-// long ones also by an unambiguous prefix, "--" ending them, and words
-// that are no option set aside until all options are read; the program
-// takes no such word. Without arguments, or with "--" alone, nothing
-// happens here.
-void opzioni(int argc, char **argv) {
-  std::string_view operando;
-  bool ci_sono_operandi = false;
-  bool finite = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view parola = argv[i];
-    if (!finite && chiede_aiuto(argv[i])) {
-      esegui(opzione::aiuto, parola);
-    } else if (finite || parola.size() < 2 || parola[0] != '-') {
-      if (!ci_sono_operandi) {
-        operando = parola;
-        ci_sono_operandi = true;
-      }
-    } else if (parola == "--") {
-      finite = true;
-    } else if (parola[1] == '-') {
-      esegui(lunga(parola.substr(2)), parola);
-    } else {
-      for (std::size_t j = 1; j < parola.size(); ++j) {
-        const char lettera[] = {'-', parola[j]};
-        esegui(corta(parola[j]), std::string_view(lettera, 2));
-      }
-    }
-  }
-  if (ci_sono_operandi) {
-    rifiuta("operando in piu'", operando);
-  }
-}
-
-} // namespace
-
 // The menu loop; the end screen is the only way out, with status 0 once
 // everything shown has been written.
 int main(int argc, char **argv) {
-  prepara_console();
-  opzioni(argc, argv);
+  leggi_riga_di_comando(argc, argv);
   for (;;) {
     menu();
     if (scelta == 'F') {

@@ -311,17 +311,22 @@ esito numero_da(cursore &c, float &numero) {
   return numero_con(lento, numero);
 }
 
-// One character, a UTF-8 one whole.
+// One character, a UTF-8 one whole. No byte after it is looked at: the
+// choice is made as soon as its character is, though no more may come.
 esito carattere_da(cursore &c, char &carattere) {
   int b = salta_spazi(c);
   if (b == fine_ingresso) {
     return esito::finito;
   }
   carattere = static_cast<char>(b);
-  int seguito = seguito_utf8(static_cast<unsigned char>(b));
-  b = avanza(c);
-  for (; seguito > 0 && b >= 0x80 && b <= 0xBF; --seguito) {
-    b = avanza(c);
+  ++c.p;
+  for (int seguito = seguito_utf8(static_cast<unsigned char>(b)); seguito > 0;
+       --seguito) {
+    b = guarda(c);
+    if (b < 0x80 || b > 0xBF) {
+      break;
+    }
+    ++c.p;
   }
   return esito::letto;
 }
@@ -350,8 +355,10 @@ esito intero_da(cursore &c, int &numero) {
   if (negativo) {
     valore = -valore;
   }
-  if (valore < std::numeric_limits<int>::min() ||
-      valore > std::numeric_limits<int>::max()) {
+  if (valore > std::numeric_limits<int>::max()) {
+    return esito::troppo_grande;
+  }
+  if (valore < std::numeric_limits<int>::min()) {
     return esito::non_valido;
   }
   numero = static_cast<int>(valore);

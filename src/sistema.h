@@ -9,14 +9,18 @@
 // Set up what the program needs of the system before anything else runs.
 void prepara_sistema();
 
-// Whether a command-line word is the platform's own way to ask a program
-// for help ("/?" on Windows); the GNU options are the same everywhere.
-bool parola_di_aiuto(const char *parola);
+// The command line's words in UTF-8, argc updated: as they are on POSIX,
+// from the wide command line on Windows, whose narrow one loses every
+// character beyond its code page.
+char **argomenti(int &argc, char **argv);
 
-// The end of the help, in the habits of the platform's users: how a file
-// of data is given to the program in its shells, how the input is ended at
-// the keyboard, the options, where to read more.
-std::string_view aiuto_della_piattaforma();
+// Open the named file of data and make it the standard input. Returns 0,
+// or the system's error code (a folder is EISDIR).
+int apri_dati(const char *nome);
+
+// Whether the standard error shows on the same terminal as the standard
+// output, so that a message there follows what the program wrote.
+bool errori_sullo_schermo();
 
 // Read at most massimo raw bytes of the standard input into blocco; letti
 // is 0 at end of input. Returns 0, or the system's error code.
@@ -30,10 +34,15 @@ int scrivi_uscita(const char *blocco, std::size_t lunghezza);
 bool ingresso_terminale();
 bool uscita_terminale();
 
-// Wait for one key press at the keyboard, without echo and without Enter;
-// returns at once when there is no keyboard to wait at. Returns 0, or the
-// system's error code of a failed read, once the terminal is put back.
-int aspetta_tasto();
+// Wait for one key press at the keyboard, without echo and without Enter.
+// The keys typed before the wait are set aside for the reads of the data
+// first; then mostra writes out the screen, its prompt invito last, so
+// that a key pressed once the prompt shows is the answer. The prompt is
+// shown again when the program was stopped and continued meanwhile. With
+// no keyboard to wait at, it only calls mostra. Returns 0, or the system's
+// error code of a failed read, once the terminal is put back; the modes
+// are put back also when mostra ends the program.
+int aspetta_tasto(std::string_view invito, void (*mostra)());
 
 // Memory for a block to be filled from its start, such as the records of a
 // run, untouched here; null when it cannot be had. A large one is mapped

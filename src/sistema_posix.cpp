@@ -2,12 +2,13 @@
 //
 // Keys are read from the controlling terminal, not from the standard input,
 // so that a wait waits for the user even when the data comes from a file.
-// A key wait puts that terminal in non-canonical mode without echo for as
-// long as it takes to read one key, and puts the saved modes back as soon as
-// the key is read, or before the process stops or ends by a signal. Only
-// a process in the terminal's foreground changes the modes: a job sent to
-// the background (bg) leaves them to the shell, and takes the wait's modes
-// again when it is brought back (fg).
+// A key wait puts that terminal in non-canonical mode without echo or flow
+// control for as long as it takes to read one key, and puts the saved modes
+// back as soon as the key is read, or before the process stops or ends by a
+// signal. Only a process in the terminal's foreground changes the modes: a
+// job sent to the background (bg) leaves them to the shell, and takes the
+// wait's modes again when it is brought back (fg). Bytes typed before a wait
+// began are no answer to it: they are kept for the reads of the data.
 
 #include "sistema.h"
 
@@ -20,8 +21,10 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <poll.h>
+#include <string>
 #include <string_view>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #ifdef __GLIBC__
@@ -53,6 +56,12 @@ int tastiera = -1;    // the terminal the keys come from, once opened
 termios salvati;      // the modes to put back
 termios modi_attesa;  // the modes of a key wait
 int errore_tasto = 0; // a failed read of the keyboard
+// The process was stopped and continued during a wait: its prompt, gone
+// up the screen under the shell's lines, is to be shown again.
+volatile sig_atomic_t ripreso = 0;
+// Bytes typed ahead of a wait, kept for the reads of the standard input.
+std::string anticipo;
+bool attesa_in_corso = false; // the wait's modes may be on the keyboard
 
 struct sigaction precedenti[sizeof segnali_fatali / sizeof *segnali_fatali];
 struct sigaction precedente_sospensione;
@@ -80,8 +89,10 @@ void segnale_fatale(int segnale) {
   raise(segnale);
 }
 
-// Put the saved modes back while stopped (Ctrl-Z); the wait's modes come
-// back with the continue signal, and only in the foreground.
+// Put the saved modes back while stopped (Ctrl-Z), and the wait's modes as
+// soon as the stop returns. It may never happen: in a session without job
+// control (a program started by its terminal emulator) the kernel drops
+// the stop, and then nothing has changed for the user.
 void segnale_sospensione(int) {
   int errno_prima = errno;
   metti_modi(salvati);
@@ -96,6 +107,7 @@ void segnale_sospensione(int) {
   raise(SIGTSTP);
   sigprocmask(SIG_BLOCK, &solo, nullptr);
   sigaction(SIGTSTP, &nostra, nullptr);
+  metti_modi(modi_attesa);
   errno = errno_prima;
 }
 
@@ -105,6 +117,7 @@ void segnale_sospensione(int) {
 void segnale_ripresa(int) {
   int errno_prima = errno;
   metti_modi(modi_attesa);
+  ripreso = 1;
   errno = errno_prima;
 }
 
@@ -145,26 +158,55 @@ void ripristina() {
   }
   sigaction(SIGTSTP, &precedente_sospensione, nullptr);
   sigaction(SIGCONT, &precedente_ripresa, nullptr);
+  attesa_in_corso = false;
   sigprocmask(SIG_SETMASK, &prima, nullptr);
+}
+
+// The program ends during a wait (a failed write of its screen): the
+// user's modes go back first.
+void alla_fine() {
+  if (attesa_in_corso) {
+    metti_modi(salvati);
+  }
+}
+
+// The wait's prompt once more, when the process was continued in the
+// terminal's foreground: the cursor is at the start of the line that the
+// shell's fg left it on.
+void mostra_di_nuovo(std::string_view invito) {
+  if (ripreso == 0 || tcgetpgrp(tastiera) != getpgrp()) {
+    return;
+  }
+  ripreso = 0;
+  std::string riga = "\r";
+  riga += invito;
+  static_cast<void>(scrivi_uscita(riga.data(), riga.size()));
 }
 
 // One byte from the keyboard, waiting at most ms milliseconds (-1: for
 // ever); nessun_byte when none came, at end of input or on an error, which
-// is kept in errore_tasto.
-int un_byte(int ms) {
+// is kept in errore_tasto. A wait for ever shows its prompt again after a
+// stop.
+int un_byte(int ms, std::string_view invito = {}) {
+  const bool per_sempre = ms < 0 && uscita_terminale();
   pollfd attesa = {tastiera, POLLIN, 0};
   int pronti;
-  do {
-    pronti = poll(&attesa, 1, ms);
-  } while (pronti < 0 && errno == EINTR);
+  while ((pronti = poll(&attesa, 1, ms)) < 0 && errno == EINTR) {
+    if (per_sempre) {
+      mostra_di_nuovo(invito);
+    }
+  }
   if (pronti <= 0) {
     return nessun_byte;
   }
   unsigned char b;
   ssize_t n;
-  do {
-    n = read(tastiera, &b, 1);
-  } while (n < 0 && errno == EINTR);
+  // a job in the background stops here (SIGTTIN) until it is brought back
+  while ((n = read(tastiera, &b, 1)) < 0 && errno == EINTR) {
+    if (per_sempre) {
+      mostra_di_nuovo(invito);
+    }
+  }
   if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
     errore_tasto = errno;
   }
@@ -201,8 +243,8 @@ void resto_di_carattere(int primo) {
 }
 
 // Read the bytes of one key press; end of input counts as a key.
-void leggi_tasto() {
-  int b = un_byte(-1);
+void leggi_tasto(std::string_view invito) {
+  int b = un_byte(-1, invito);
   if (b == esc) {
     resto_di_sequenza();
   } else if (b >= 0xC2 && b <= 0xF4) {
@@ -224,6 +266,31 @@ int apri_tastiera() {
   return tastiera;
 }
 
+// Whether the standard input is the keyboard's own terminal, whose reads
+// take what was typed ahead of a wait: the controlling terminal is the one
+// whose session is this process's.
+bool ingresso_dalla_tastiera() {
+  return ingresso_terminale() && tcgetsid(STDIN_FILENO) == getsid(0);
+}
+
+// Take what was typed before the wait began, now that non-canonical mode
+// makes even an unfinished line readable: it belongs to the reads of the
+// data when they come from this terminal, and to nobody otherwise.
+void metti_da_parte() {
+  const bool per_le_letture = ingresso_dalla_tastiera();
+  char blocco[4096];
+  pollfd attesa = {tastiera, POLLIN, 0};
+  while (poll(&attesa, 1, 0) == 1 && (attesa.revents & POLLIN) != 0) {
+    ssize_t n = read(tastiera, blocco, sizeof blocco);
+    if (n <= 0) {
+      return;
+    }
+    if (per_le_letture) {
+      anticipo.append(blocco, static_cast<std::size_t>(n));
+    }
+  }
+}
+
 // Whether the terminal's type understands escape sequences: not when it is
 // unset, empty or "dumb".
 bool terminale_capace() {
@@ -240,6 +307,7 @@ bool terminale_capace() {
 // user's character set; nothing else follows the locale (the character
 // classes stay the classic ones), so numbers are read and written as always.
 void prepara_sistema() {
+  std::atexit(alla_fine);
   std::setlocale(LC_MESSAGES, "");
 #ifdef __GLIBC__
   // The C library turns its messages into the character set of LC_CTYPE,
@@ -251,26 +319,41 @@ void prepara_sistema() {
 #endif
 }
 
-bool parola_di_aiuto(const char *) { return false; }
+// The words come as the shell gave them.
+char **argomenti(int &, char **argv) { return argv; }
 
-// A pipe from printf, as a POSIX shell writes it.
-std::string_view aiuto_della_piattaforma() {
-  return "\n"
-         "I dati possono venire anche da un file o da una pipe, nella stessa "
-         "forma:\n"
-         "la scelta, il numero di coppie, le coppie, e \"f\" alla fine. Per "
-         "esempio:\n"
-         "  printf 'i\\n2\\n2.5 -1\\n0 3\\nf\\n' | contasegni\n"
-         "\n"
-         "Opzioni:\n"
-         "  -h, --help     mostra questo aiuto ed esce\n"
-         "  -V, --version  mostra la versione e la licenza ed esce\n"
-         "\n"
-         "Per segnalare un problema, vedi il README di contasegni.\n";
+// A folder opens, but is no file of data.
+int apri_dati(const char *nome) {
+  int fd = open(nome, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return errno;
+  }
+  struct stat dati;
+  int errore = fstat(fd, &dati) != 0        ? errno
+               : S_ISDIR(dati.st_mode)      ? EISDIR
+               : dup2(fd, STDIN_FILENO) < 0 ? errno
+                                            : 0;
+  close(fd);
+  return errore;
 }
 
-// One read of the standard input, waiting out a non-blocking one.
+// The same terminal: the same device.
+bool errori_sullo_schermo() {
+  struct stat errori;
+  struct stat uscita;
+  return uscita_terminale() && isatty(STDERR_FILENO) == 1 &&
+         fstat(STDERR_FILENO, &errori) == 0 &&
+         fstat(STDOUT_FILENO, &uscita) == 0 && errori.st_rdev == uscita.st_rdev;
+}
+
+// One read of the standard input, waiting out a non-blocking one; what
+// was typed ahead of a wait comes first.
 int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti) {
+  if (!anticipo.empty()) {
+    letti = anticipo.copy(blocco, massimo);
+    anticipo.erase(0, letti);
+    return 0;
+  }
   for (;;) {
     ssize_t n = read(STDIN_FILENO, blocco, massimo);
     if (n >= 0) {
@@ -315,20 +398,29 @@ bool uscita_terminale() {
   return terminale;
 }
 
-// One key at the keyboard in non-canonical mode without echo, the modes
-// and the signals put back however it ends.
-int aspetta_tasto() {
+// One key pressed after the wait began, at the keyboard in non-canonical
+// mode without echo or flow control (Ctrl-S and Ctrl-Q are keys too), the
+// modes and the signals put back however it ends.
+int aspetta_tasto(std::string_view invito, void (*mostra)()) {
   if (apri_tastiera() < 0 || tcgetattr(tastiera, &salvati) != 0) {
+    mostra();
     return 0; // no keyboard: nothing to wait for
   }
   modi_attesa = salvati;
   modi_attesa.c_lflag &= ~(ICANON | ECHO);
+  modi_attesa.c_iflag &= ~IXON;
   modi_attesa.c_cc[VMIN] = 1;
   modi_attesa.c_cc[VTIME] = 0;
   errore_tasto = 0;
+  ripreso = 0;
   proteggi();
+  attesa_in_corso = true;
   if (tcsetattr(tastiera, TCSANOW, &modi_attesa) == 0) {
-    leggi_tasto();
+    metti_da_parte();
+    mostra();
+    leggi_tasto(invito);
+  } else {
+    mostra();
   }
   ripristina();
   return errore_tasto;

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
+#include <string_view>
+#include <vector>
 #include <windows.h>
 
 namespace {
@@ -96,43 +98,98 @@ BOOL WINAPI interruzione(DWORD evento) {
   return FALSE;
 }
 
+// The input records waiting in the console when a wait begins: keys typed
+// ahead, which belong to the reads of the data, not to the wait.
+std::vector<INPUT_RECORD> in_attesa(HANDLE h) {
+  DWORD quanti = 0;
+  std::vector<INPUT_RECORD> record;
+  if (GetNumberOfConsoleInputEvents(h, &quanti) && quanti > 0) {
+    record.resize(quanti);
+    DWORD letti = 0;
+    if (!ReadConsoleInputW(h, record.data(), quanti, &letti)) {
+      letti = 0;
+    }
+    record.resize(letti);
+  }
+  return record;
+}
+
+// Read input records until a key goes down.
+int primo_tasto(HANDLE h) {
+  for (;;) {
+    INPUT_RECORD r;
+    DWORD letti = 0;
+    if (!ReadConsoleInputW(h, &r, 1, &letti)) {
+      return EIO;
+    }
+    if (letti == 1 && tasto_premuto(r)) {
+      if (r.Event.KeyEvent.uChar.UnicodeChar == ctrl_c) {
+        fine_per_ctrl_c(); // as the console's own Ctrl-C handling
+      }
+      return 0;
+    }
+  }
+}
+
 } // namespace
 
 // Data that does not come from the console is read as it is, byte for
 // byte: a file in UTF-16 holds bytes that text mode would alter.
+// Asked here of the handle itself: a data file may yet replace it.
 void prepara_sistema() {
   SetConsoleCtrlHandler(interruzione, TRUE);
-  if (!ingresso_terminale()) {
+  if (!console(STD_INPUT_HANDLE)) {
     _setmode(descrittore_ingresso, _O_BINARY);
   }
 }
 
-// Windows programs answer /? with their help.
-bool parola_di_aiuto(const char *parola) {
-  return parola[0] == '/' && parola[1] == '?' && parola[2] == '\0';
+// The wide command line, each word made UTF-8; kept for the whole run.
+char **argomenti(int &argc, char **argv) {
+  int quanti = 0;
+  LPWSTR *larghi = CommandLineToArgvW(GetCommandLineW(), &quanti);
+  if (larghi == nullptr) {
+    return argv;
+  }
+  char **parole = new char *[static_cast<std::size_t>(quanti) + 1];
+  for (int i = 0; i < quanti; ++i) {
+    int byte = WideCharToMultiByte(CP_UTF8, 0, larghi[i], -1, nullptr, 0,
+                                   nullptr, nullptr);
+    parole[i] = new char[static_cast<std::size_t>(byte > 0 ? byte : 1)]();
+    WideCharToMultiByte(CP_UTF8, 0, larghi[i], -1, parole[i], byte, nullptr,
+                        nullptr);
+  }
+  parole[quanti] = nullptr;
+  LocalFree(larghi);
+  argc = quanti;
+  return parole;
 }
 
-// The forms cmd and PowerShell have, Ctrl-Z at the console, and /?.
-std::string_view aiuto_della_piattaforma() {
-  return "Alla console, Ctrl-Z e poi Invio finiscono l'ingresso: al menu' "
-         "chiudono\n"
-         "il programma, tra le coppie mostrano il risultato di quelle "
-         "scritte.\n"
-         "\n"
-         "I dati possono venire anche da un file, nella stessa forma: la "
-         "scelta, il\n"
-         "numero di coppie, le coppie, e \"f\" alla fine. Per esempio, con il "
-         "file dati.txt:\n"
-         "  contasegni < dati.txt                    (cmd)\n"
-         "  type dati.txt | contasegni               (cmd)\n"
-         "  Get-Content dati.txt | .\\contasegni.exe  (PowerShell)\n"
-         "\n"
-         "Opzioni:\n"
-         "  /?, -h, --help  mostra questo aiuto ed esce\n"
-         "  -V, --version   mostra la versione e la licenza ed esce\n"
-         "\n"
-         "Per segnalare un problema, vedi il file LEGGIMI.txt di "
-         "contasegni.\n";
+// The name back to wide characters, as the system takes it; read byte for
+// byte, as any data that is not the console.
+int apri_dati(const char *nome) {
+  int lunghezza = MultiByteToWideChar(CP_UTF8, 0, nome, -1, nullptr, 0);
+  if (lunghezza <= 0) {
+    return EINVAL;
+  }
+  std::vector<wchar_t> largo(static_cast<std::size_t>(lunghezza));
+  MultiByteToWideChar(CP_UTF8, 0, nome, -1, largo.data(), lunghezza);
+  int fd = _wopen(largo.data(), _O_RDONLY | _O_BINARY);
+  if (fd < 0) {
+    return errno;
+  }
+  int errore = _dup2(fd, descrittore_ingresso) != 0 ? errno : 0;
+  _close(fd);
+  if (errore == 0) {
+    SetStdHandle(STD_INPUT_HANDLE, reinterpret_cast<HANDLE>(
+                                       _get_osfhandle(descrittore_ingresso)));
+    _setmode(descrittore_ingresso, _O_BINARY);
+  }
+  return errore;
+}
+
+// Both on a console: a process has one.
+bool errori_sullo_schermo() {
+  return uscita_terminale() && console(STD_ERROR_HANDLE);
 }
 
 // One read of the standard input: -1 is an error, 0 the end.
@@ -174,25 +231,27 @@ bool uscita_terminale() {
   return si;
 }
 
-// The first key going down at the console's keyboard ends the wait.
-int aspetta_tasto() {
+// The first key going down at the console's keyboard once the prompt shows
+// ends the wait; the keys typed before it go back into the console's input,
+// in order, for the reads that follow. A console program is not stopped,
+// so its prompt never needs showing again.
+int aspetta_tasto(std::string_view, void (*mostra)()) {
   HANDLE h = apri_tastiera();
   if (h == INVALID_HANDLE_VALUE) {
+    mostra();
     return 0;
   }
-  for (;;) {
-    INPUT_RECORD r;
-    DWORD letti = 0;
-    if (!ReadConsoleInputW(h, &r, 1, &letti)) {
-      return EIO;
-    }
-    if (letti == 1 && tasto_premuto(r)) {
-      if (r.Event.KeyEvent.uChar.UnicodeChar == ctrl_c) {
-        fine_per_ctrl_c(); // as the console's own Ctrl-C handling
-      }
-      return 0;
-    }
+  std::vector<INPUT_RECORD> anticipo = in_attesa(h);
+  mostra();
+  int esito = primo_tasto(h);
+  if (!anticipo.empty()) {
+    std::vector<INPUT_RECORD> dopo = in_attesa(h);
+    anticipo.insert(anticipo.end(), dopo.begin(), dopo.end());
+    DWORD scritti = 0;
+    WriteConsoleInputW(h, anticipo.data(), static_cast<DWORD>(anticipo.size()),
+                       &scritti);
   }
+  return esito;
 }
 
 // Large pages need a privilege a user seldom has: the C library's memory.

@@ -103,9 +103,10 @@ void svuota() {
 // Report a failed read or write and end with status 1. Nothing queued is
 // lost by a failed read: every read and key wait writes the queue out
 // first.
-// At a terminal the message starts a line of its own, not after a prompt.
+// On the terminal of the output the message starts a line of its own, not
+// after a prompt; elsewhere (a log file) it needs none.
 void termina_per_errore(guasto tipo, int errore) {
-  const char *a_capo = uscita_terminale() && !a_inizio_riga ? "\n" : "";
+  const char *a_capo = !a_inizio_riga && errori_sullo_schermo() ? "\n" : "";
   std::fprintf(stderr, "%s%s%s\n", a_capo,
                messaggi_guasto[static_cast<int>(tipo)], std::strerror(errore));
   std::exit(1);

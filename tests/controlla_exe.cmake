@@ -13,7 +13,7 @@ string(REGEX MATCHALL "DLL Name: [^\n]+" dll "${intestazioni}")
 if(NOT dll)
   message(FATAL_ERROR "${EXE} imports no DLL at all")
 endif()
-set(sistema "kernel32.dll" "msvcrt.dll" "user32.dll" "advapi32.dll"
+set(sistema "kernel32.dll" "msvcrt.dll" "user32.dll" "advapi32.dll" "shell32.dll"
             "ucrtbase.dll")
 foreach(riga IN LISTS dll)
   string(REPLACE "DLL Name: " "" nome "${riga}")

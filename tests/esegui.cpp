@@ -270,11 +270,6 @@ std::string campi_di_stato(pid_t processo) {
              : riga.substr(chiusa + 2);
 }
 
-namespace {
-
-using orologio = std::chrono::steady_clock;
-
-// Whether a signal is pending for the process, from /proc/PID/status.
 bool segnale_pendente(pid_t processo) {
   std::ifstream f("/proc/" + std::to_string(processo) + "/status");
   std::string riga;
@@ -287,6 +282,22 @@ bool segnale_pendente(pid_t processo) {
   }
   return false;
 }
+
+long sonni(pid_t processo) {
+  std::ifstream f("/proc/" + std::to_string(processo) + "/status");
+  const std::string nome = "voluntary_ctxt_switches:";
+  std::string riga;
+  while (std::getline(f, riga)) {
+    if (riga.rfind(nome, 0) == 0) {
+      return std::stol(riga.substr(nome.size()));
+    }
+  }
+  return -1;
+}
+
+namespace {
+
+using orologio = std::chrono::steady_clock;
 
 } // namespace
 
@@ -365,7 +376,16 @@ bool condotto::leggi(int ms) {
   if (n <= 0) {
     return false;
   }
-  visto.append(blocco, static_cast<std::size_t>(n));
+  // "\r\n" read as "\n", as for a file, across the ends of reads too
+  for (ssize_t i = 0; i < n; ++i) {
+    if (cr_sospeso && blocco[i] != '\n') {
+      visto += '\r';
+    }
+    cr_sospeso = blocco[i] == '\r';
+    if (!cr_sospeso) {
+      visto += blocco[i];
+    }
+  }
   return true;
 }
 
@@ -409,6 +429,10 @@ int condotto::fine(std::chrono::milliseconds entro) {
     if (waitpid(programma, &stato, WNOHANG) == programma) {
       programma = -1;
       while (leggi(0)) {
+      }
+      if (cr_sospeso) {
+        visto += '\r';
+        cr_sospeso = false;
       }
       return WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
     }

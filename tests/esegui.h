@@ -70,6 +70,13 @@ std::string visibile(const std::string &s);
 // process is gone.
 std::string campi_di_stato(pid_t processo);
 
+// Whether a signal is pending for the process, from /proc/PID/status.
+bool segnale_pendente(pid_t processo);
+
+// How many times the process has gone to sleep of its own accord, from
+// /proc/PID/status; -1 when it is gone.
+long sonni(pid_t processo);
+
 // How the pipes of a condotto are set up.
 struct tubi {
   bool non_bloccanti = false; // O_NONBLOCK on the program's two ends
@@ -115,7 +122,8 @@ private:
   pid_t programma = -1;
   int verso_programma = -1; // the test's end of the input pipe
   int dal_programma = -1;   // the test's end of the output pipe
-  std::string visto;
+  std::string visto;        // the output, each "\r\n" read as "\n"
+  bool cr_sospeso = false;  // a "\r" that may start a "\r\n"
   std::size_t marca = 0;
   std::string nome_errori;
 };

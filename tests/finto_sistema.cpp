@@ -19,8 +19,9 @@ std::vector<std::size_t> scritto_prima_di_leggere;
 
 void prepara_sistema() {}
 
-bool parola_di_aiuto(const char *) { return false; }
-std::string_view aiuto_della_piattaforma() { return ""; }
+char **argomenti(int &, char **argv) { return argv; }
+int apri_dati(const char *) { return 0; }
+bool errori_sullo_schermo() { return false; }
 
 int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti) {
   scritto_prima_di_leggere.push_back(finta_uscita.size());
@@ -46,7 +47,10 @@ int scrivi_uscita(const char *blocco, std::size_t lunghezza) {
 
 bool ingresso_terminale() { return false; }
 bool uscita_terminale() { return false; }
-int aspetta_tasto() { return 0; }
+int aspetta_tasto(std::string_view, void (*mostra)()) {
+  mostra();
+  return 0;
+}
 int pulisci_finestra() { return 0; }
 void *prendi_memoria(std::size_t byte) { return std::malloc(byte); }
 void rendi_memoria(void *inizio, std::size_t) { std::free(inizio); }

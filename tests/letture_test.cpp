@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -54,6 +55,12 @@ template <typename T> lettura come_istream(const std::string &token) {
   std::getline(in, resto);
   bool fuorigamma =
       std::is_same_v<T, float> && std::fabs(static_cast<float>(v)) == FLT_MAX;
+  if constexpr (std::is_same_v<T, int>) {
+    // extraction stores the largest int for an integer past it
+    if (fallito && v == std::numeric_limits<int>::max()) {
+      return {esito::troppo_grande, "", resto.size()};
+    }
+  }
   if (fallito && !fuorigamma) {
     return {esito::non_valido, "", resto.size()};
   }

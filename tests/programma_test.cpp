@@ -12,8 +12,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <locale.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -76,6 +78,10 @@ const caso casi[] = {
          risultato(1, 0, 0, 1, 0, 0) + menu + fine,
      0},
     {"numero oltre 32 bit", "i\n2147483648 7\n1\n5 5\nf\n",
+     menu + quanti + troppo_grande + invito_quanti + coppia1 + x + y +
+         risultato(1, 0, 0, 1, 0, 0) + menu + fine,
+     0},
+    {"numero negativo oltre 32 bit", "i\n-2147483649\n1\n5 5\nf\n",
      menu + quanti + non_intero + invito_quanti + coppia1 + x + y +
          risultato(1, 0, 0, 1, 0, 0) + menu + fine,
      0},
@@ -296,6 +302,18 @@ std::vector<caso_tubi> casi_tubi() {
         {azione::manda, "i\n1\n-2 3\nf\n"}},
        menu + quanti + coppia1 + x + y + risultato(0, 1, 0, 1, 0, 0) + menu +
            fine},
+      // a choice is made as soon as its character is whole: the pipe stays
+      // open with nothing after it, and the screen that it chose comes at once.
+      {"scelta senza seguito",
+       {false, 0, ""},
+       {{azione::manda, "f"}, {azione::aspetta, menu + fine}},
+       menu + fine},
+      {"lettera accentata senza seguito",
+       {false, 0, ""},
+       {{azione::manda, "\xc3\xa8"},
+        {azione::aspetta, menu + non_consentito + menu},
+        {azione::manda, "f\n"}},
+       menu + non_consentito + menu + fine},
   };
 }
 
@@ -305,7 +323,7 @@ class Tubi : public ::testing::TestWithParam<caso_tubi> {};
 // pieces or interrupted by signals give the same screens as a file.
 TEST_P(Tubi, StesseSchermate) {
   const caso_tubi &c = GetParam();
-  if (!nativo()) {
+  if (!nativo() && (c.come.non_bloccanti || !c.come.precarica.empty())) {
     GTEST_SKIP() << "non-blocking pipes and signals are the POSIX program's";
   }
 #ifdef CONTASEGNI_SANITIZZATO
@@ -390,7 +408,7 @@ TEST(Sistema, ErroriRiportati) {
 // error and status 2; never a screen, never a read. Each platform's help
 // speaks of its own shells.
 const std::string aiuto_inizio =
-    "Uso: contasegni [OPZIONE]\n"
+    "Uso: contasegni [OPZIONE] [FILE]\n"
     "Conta quante x e quante y, tra le coppie (x, y) di numeri reali "
     "inserite,\n"
     "sono maggiori, minori e uguali a zero.\n"
@@ -403,10 +421,13 @@ const std::string aiuto_inizio =
 const std::string aiuto_posix =
     aiuto_inizio +
     "\n"
-    "I dati possono venire anche da un file o da una pipe, nella stessa "
+    "I dati possono venire anche da un FILE o da una pipe, nella stessa "
     "forma:\n"
-    "la scelta, il numero di coppie, le coppie, e \"f\" alla fine. Per "
-    "esempio:\n"
+    "la scelta, il numero di coppie, le coppie, e \"f\" alla fine; con FILE "
+    "\"-\"\n"
+    "vengono dallo standard input. I tasti si premono sempre alla tastiera.\n"
+    "Per esempio:\n"
+    "  contasegni dati.txt\n"
     "  printf 'i\\n2\\n2.5 -1\\n0 3\\nf\\n' | contasegni\n"
     "\n"
     "Opzioni:\n"
@@ -424,20 +445,27 @@ const std::string aiuto_windows =
     "il\n"
     "numero di coppie, le coppie, e \"f\" alla fine. Per esempio, con il file "
     "dati.txt:\n"
+    "  contasegni dati.txt                      (cmd)\n"
+    "  .\\contasegni.exe dati.txt               (PowerShell)\n"
     "  contasegni < dati.txt                    (cmd)\n"
     "  type dati.txt | contasegni               (cmd)\n"
     "  Get-Content dati.txt | .\\contasegni.exe  (PowerShell)\n"
+    "oppure si trascina il file su contasegni.exe. I tasti si premono sempre\n"
+    "alla tastiera.\n"
     "\n"
     "Opzioni:\n"
     "  /?, -h, --help  mostra questo aiuto ed esce\n"
     "  -V, --version   mostra la versione e la licenza ed esce\n"
     "\n"
     "Per segnalare un problema, vedi il file LEGGIMI.txt di contasegni.\n";
-const std::string versione =
-    "contasegni " CONTASEGNI_VERSIONE "\n"
-    "Copyright (c) 2026 gli autori di contasegni.\n"
-    "Licenza MIT (vedi il file LICENSE): software libero, senza alcuna "
-    "garanzia.\n";
+// The version names the licence's file as each platform's package holds
+// it: LICENSE installed, LICENSE.txt in the zip for Windows.
+std::string versione_per(const std::string &licenza) {
+  return "contasegni " CONTASEGNI_VERSIONE "\n"
+         "Copyright (c) 2026 gli autori di contasegni.\n"
+         "Licenza MIT (vedi il file " +
+         licenza + "): software libero, senza alcuna garanzia.\n";
+}
 
 // The two lines of a refused word.
 std::string rifiutata(const std::string &motivo, const std::string &parola) {
@@ -450,14 +478,20 @@ std::string non_valida(const std::string &parola) {
 std::string in_piu(const std::string &parola) {
   return rifiutata("operando in piu'", parola);
 }
+// The line of a file of data that is not there.
+std::string non_aperto(const std::string &nome) {
+  return "contasegni: impossibile aprire '" + nome +
+         "': " + std::strerror(ENOENT) + "\n";
+}
 
 enum class dove { ovunque, solo_windows, non_windows };
 
 // What comes instead of help: the program runs on its input as usual.
 const std::string esecuzione_normale =
     menu + quanti + coppia1 + x + y + risultato(1, 0, 0, 1, 0, 0) + menu + fine;
-// Stands for the help of the platform under test.
+// Stand for the help and the version of the platform under test.
 const std::string aiuto = "<aiuto>";
+const std::string versione = "<versione>";
 
 struct caso_opzioni {
   const char *nome;
@@ -527,21 +561,28 @@ TEST(Opzioni, UscitaErroriEStato) {
        non_valida("--bogus"),
        2,
        dove::ovunque},
-      {"parola in piu'",
+      // one word is the file of the data, "-" the standard input
+      {"file che non c'e'",
        {"dati.txt"},
        "",
-       in_piu("dati.txt"),
-       2,
+       non_aperto("dati.txt"),
+       1,
        dove::ovunque},
-      {"due parole", {"uno", "due"}, "", in_piu("uno"), 2, dove::ovunque},
-      {"trattino da solo", {"-"}, "", in_piu("-"), 2, dove::ovunque},
-      {"parola vuota", {""}, "", in_piu(""), 2, dove::ovunque},
+      {"due parole", {"uno", "due"}, "", in_piu("due"), 2, dove::ovunque},
+      {"file e trattino", {"uno", "-"}, "", in_piu("-"), 2, dove::ovunque},
+      {"trattino da solo", {"-"}, esecuzione_normale, "", 0, dove::ovunque},
+      {"parola vuota", {""}, "", non_aperto(""), 1, dove::ovunque},
       // "--" ends the options
       {"solo --", {"--"}, esecuzione_normale, "", 0, dove::ovunque},
-      {"-- e aiuto", {"--", "--help"}, "", in_piu("--help"), 2, dove::ovunque},
+      {"-- e aiuto",
+       {"--", "--help"},
+       "",
+       non_aperto("--help"),
+       1,
+       dove::ovunque},
       {"aiuto e --", {"--help", "--"}, aiuto, "", 0, dove::ovunque},
       {"/? su windows", {"/?"}, aiuto, "", 0, dove::solo_windows},
-      {"/? altrove", {"/?"}, "", in_piu("/?"), 2, dove::non_windows},
+      {"/? altrove", {"/?"}, "", non_aperto("/?"), 1, dove::non_windows},
   };
   for (const caso_opzioni &c : casi) {
     if ((c.piattaforma == dove::solo_windows && nativo()) ||
@@ -555,10 +596,48 @@ TEST(Opzioni, UscitaErroriEStato) {
     ASSERT_TRUE(terminato(e));
     EXPECT_EQ(e.uscita, c.uscita == aiuto
                             ? (nativo() ? aiuto_posix : aiuto_windows)
+                        : c.uscita == versione
+                            ? versione_per(nativo() ? "LICENSE" : "LICENSE.txt")
                             : c.uscita);
     EXPECT_EQ(e.errori, c.errori);
     EXPECT_EQ(e.stato, c.stato);
   }
+}
+
+// A file of data named on the command line is read as the standard input
+// would be, whatever characters its name holds; a folder is no file of
+// data, and nothing is shown.
+TEST(File, DatiDaUnFile) {
+  char modello[] = "/tmp/contasegni-cartellaXXXXXX";
+  ASSERT_NE(mkdtemp(modello), nullptr);
+  const std::string cartella = modello;
+  const std::string nome = cartella + "/i miei dati di Nicol\xc3\xb2.txt";
+  {
+    std::ofstream f(nome, std::ios::binary);
+    f << "i\n1\n1 1\nf\n";
+  }
+  richiesta r{""};
+  r.argomenti = {nome};
+  r.lingua = "C.UTF-8"; // as the user's shell passes the name
+  esecuzione e = esegui(r);
+  ASSERT_TRUE(terminato(e));
+  EXPECT_EQ(e.uscita, esecuzione_normale);
+  EXPECT_EQ(e.errori, "");
+  EXPECT_EQ(e.stato, 0);
+
+  r.argomenti = {cartella};
+  e = esegui(r);
+  ASSERT_TRUE(terminato(e));
+  EXPECT_EQ(e.uscita, "");
+  EXPECT_EQ(e.stato, 1);
+  const std::string inizio =
+      "contasegni: impossibile aprire '" + cartella + "': ";
+  EXPECT_EQ(e.errori.rfind(inizio, 0), 0u) << e.errori;
+  if (nativo()) {
+    EXPECT_EQ(e.errori, inizio + std::strerror(EISDIR) + "\n");
+  }
+  std::remove(nome.c_str());
+  rmdir(cartella.c_str());
 }
 
 // Help and the version that cannot be written are a failure, as any lost

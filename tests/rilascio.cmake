@@ -79,7 +79,8 @@ endfunction()
 if(PROVA STREQUAL "installa")
   esegui(${CMAKE_COMMAND} --install ${COSTRUZIONE} --prefix ${CARTELLA}/p)
   foreach(file bin/contasegni share/man/man1/contasegni.1
-               share/doc/contasegni/README.md share/doc/contasegni/LICENSE)
+               share/doc/contasegni/README.md share/doc/contasegni/LICENSE
+               share/applications/contasegni.desktop)
     if(NOT EXISTS ${CARTELLA}/p/${file})
       errore("the install has no ${file}")
     endif()
@@ -87,6 +88,20 @@ if(PROVA STREQUAL "installa")
   prova_programma(${CARTELLA}/p/bin/contasegni)
   cartella_nel_manuale(${CARTELLA}/p/share/man/man1/contasegni.1
                        ${CARTELLA}/p/share/doc/contasegni)
+  # the menu entry runs the program in a terminal, and is valid
+  file(READ ${CARTELLA}/p/share/applications/contasegni.desktop voce)
+  contiene("${voce}" "\nExec=contasegni\n" "\nTerminal=true\n"
+    "\nCategories=Education;")
+  find_program(VALIDA desktop-file-validate)
+  if(NOT VALIDA)
+    message("SALTATO: desktop-file-validate is not installed; the menu "
+            "entry was checked without it")
+    return()
+  endif()
+  esegui(${VALIDA} ${CARTELLA}/p/share/applications/contasegni.desktop)
+  if(NOT uscita STREQUAL "")
+    errore("desktop-file-validate warns:\n${uscita}")
+  endif()
 
 elseif(PROVA STREQUAL "pacchetti")
   esegui(${CPACK} -G TGZ --config ${COSTRUZIONE}/CPackConfig.cmake
@@ -123,7 +138,8 @@ elseif(PROVA STREQUAL "deb")
     " ./usr/share/doc/contasegni/README.md\n"
     " ./usr/share/doc/contasegni/LICENSE\n"
     " ./usr/share/doc/contasegni/copyright\n"
-    " ./usr/share/doc/contasegni/changelog.gz\n")
+    " ./usr/share/doc/contasegni/changelog.gz\n"
+    " ./usr/share/applications/contasegni.desktop\n")
   esegui(${DPKG_DEB} -x ${deb} ${CARTELLA}/x)
   prova_programma(${CARTELLA}/x/usr/bin/contasegni)
   esegui(gzip -dk ${CARTELLA}/x/usr/share/man/man1/contasegni.1.gz)
@@ -164,6 +180,7 @@ elseif(PROVA STREQUAL "zip")
     endif()
     file(READ ${x}/LEGGIMI.txt testo) # line ends read as \n
     contiene("${testo}" "contasegni ${VERSIONE}\n" "Ctrl-Z"
+      "contasegni dati.txt" "trascina"
       "contasegni < dati.txt" "type dati.txt | contasegni"
       "Get-Content dati.txt | .\\contasegni.exe" "virgola" "zero" "/?")
   endforeach()
@@ -179,5 +196,14 @@ elseif(PROVA STREQUAL "manuale")
   if(NOT esito EQUAL 0 OR NOT testo STREQUAL "")
     errore("groff -man -ww -z warns (${esito}):\n${testo}")
   endif()
+  # no word broken with a hyphen at the end of a line, at any usual width
+  foreach(larghezza 60 65 70 78)
+    execute_process(COMMAND ${GROFF} -man -Tutf8 -P-cbou -rLL=${larghezza}n
+      ${COSTRUZIONE}/contasegni.1 OUTPUT_VARIABLE testo)
+    # a hyphen (U+2010, as groff writes it) after a letter ends no line
+    if(testo MATCHES "[A-Za-z]‐\n")
+      errore("the manual page breaks a word at width ${larghezza}:\n${testo}")
+    endif()
+  endforeach()
 endif()
 file(REMOVE_RECURSE ${CARTELLA})

@@ -31,6 +31,8 @@ const std::string x = "inserisci il valore di x : ";
 const std::string y = "inserisci il valore di y : ";
 const std::string non_intero =
     "\n\tvalore non valido: scrivi un numero intero\n\n";
+const std::string troppo_grande =
+    "\n\tnumero troppo grande: il massimo e' 2147483647\n\n";
 const std::string non_numero =
     "\n\tvalore non valido: scrivi un numero, con il punto per i decimali\n\n";
 const std::string coppia1 = "\n\n variabile strutturale numero 1\n\n";

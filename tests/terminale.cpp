@@ -19,7 +19,9 @@
 #include <pty.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -32,8 +34,12 @@ using orologio = std::chrono::steady_clock;
 // In the new process group's child: take the terminal's foreground, set up
 // the standard streams and start the program.
 [[noreturn]] void avvia_programma(const avvio &a, const std::string &ingresso,
-                                  const std::string &uscita) {
-  if (a.senza_terminale) {
+                                  const std::string &uscita,
+                                  const std::string &errori,
+                                  const int tubo_uscita[2]) {
+  if (a.capo_di_sessione) {
+    // already the leader of the terminal's session, as forkpty made it
+  } else if (a.senza_terminale) {
     // A session of its own, with no controlling terminal; a process group
     // leader cannot start one, so a child of it does, and this one passes
     // its status on.
@@ -57,7 +63,7 @@ using orologio = std::chrono::steady_clock;
   for (int segnale : a.ignorati) {
     signal(segnale, SIG_IGN);
   }
-  if (a.ingresso_da_file || a.ingresso_cartella) {
+  if ((a.ingresso_da_file && !a.file_come_operando) || a.ingresso_cartella) {
     int fd = open(a.ingresso_cartella ? "/tmp" : ingresso.c_str(), O_RDONLY);
     dup2(fd, STDIN_FILENO);
     close(fd);
@@ -65,6 +71,16 @@ using orologio = std::chrono::steady_clock;
   if (a.uscita_su_file) {
     int fd = open(uscita.c_str(), O_WRONLY | O_TRUNC);
     dup2(fd, STDOUT_FILENO);
+    close(fd);
+  }
+  if (a.uscita_su_tubo) {
+    dup2(tubo_uscita[1], STDOUT_FILENO);
+    close(tubo_uscita[0]);
+    close(tubo_uscita[1]);
+  }
+  if (a.errori_su_file) {
+    int fd = open(errori.c_str(), O_WRONLY | O_TRUNC);
+    dup2(fd, STDERR_FILENO);
     close(fd);
   }
   setenv("LC_ALL", "C", 1);
@@ -77,8 +93,15 @@ using orologio = std::chrono::steady_clock;
     setenv("LD_PRELOAD", a.precarica.c_str(), 1);
   }
   std::string p = programma();
-  char *argv[] = {p.data(), nullptr};
-  execv(argv[0], argv);
+  std::vector<char *> argv = {p.data()};
+  for (const std::string &parola : a.argomenti) {
+    argv.push_back(const_cast<char *>(parola.c_str()));
+  }
+  if (a.file_come_operando) {
+    argv.push_back(const_cast<char *>(ingresso.c_str()));
+  }
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
   _exit(127);
 }
 
@@ -213,6 +236,12 @@ terminale::terminale(const avvio &a) : sotto_interprete(a.interprete) {
   if (a.uscita_su_file) {
     nome_uscita = file_temporaneo("");
   }
+  if (a.errori_su_file) {
+    nome_errori = file_temporaneo("");
+  }
+  if (a.uscita_su_tubo && pipe(tubo_uscita) != 0) {
+    throw std::runtime_error("pipe");
+  }
   int tubo[2];
   if (pipe(tubo) != 0) {
     throw std::runtime_error("pipe");
@@ -227,6 +256,9 @@ terminale::terminale(const avvio &a) : sotto_interprete(a.interprete) {
   if (capo == 0 && a.interprete) {
     avvia_interprete(a);
   }
+  if (capo == 0 && a.capo_di_sessione) {
+    avvia_programma(a, nome_ingresso, nome_uscita, nome_errori, tubo_uscita);
+  }
   if (capo == 0) {
     close(tubo[0]);
     signal(SIGHUP, SIG_IGN); // the leader outlives a hang-up to report it
@@ -234,9 +266,14 @@ terminale::terminale(const avvio &a) : sotto_interprete(a.interprete) {
     if (figlio == 0) {
       close(tubo[1]);
       signal(SIGHUP, SIG_DFL);
-      avvia_programma(a, nome_ingresso, nome_uscita);
+      avvia_programma(a, nome_ingresso, nome_uscita, nome_errori, tubo_uscita);
     }
     setpgid(figlio, figlio);
+    for (int &fd : tubo_uscita) {
+      if (fd >= 0) {
+        close(fd); // only the program holds the output pipe
+      }
+    }
     if (write(tubo[1], &figlio, sizeof figlio) != sizeof figlio) {
       _exit(125);
     }
@@ -244,11 +281,17 @@ terminale::terminale(const avvio &a) : sotto_interprete(a.interprete) {
     ::capo(figlio);
   }
   close(tubo[1]);
-  if (!a.interprete &&
-      read(tubo[0], &programma, sizeof programma) != sizeof programma) {
+  if (a.capo_di_sessione) {
+    programma = capo;
+  } else if (!a.interprete &&
+             read(tubo[0], &programma, sizeof programma) != sizeof programma) {
     throw std::runtime_error("no program started");
   }
   close(tubo[0]);
+  if (tubo_uscita[1] >= 0) {
+    close(tubo_uscita[1]);
+    tubo_uscita[1] = -1;
+  }
   // Hold the terminal's other side too, so its modes can be read after the
   // program has ended.
   schiavo = open(ptsname(principale), O_RDWR | O_NOCTTY);
@@ -257,11 +300,14 @@ terminale::terminale(const avvio &a) : sotto_interprete(a.interprete) {
 }
 
 terminale::~terminale() {
-  if (programma > 0) {
+  if (programma > 0 && programma != capo) {
     kill(programma, SIGKILL);
     kill(programma, SIGCONT);
   }
   if (capo > 0) {
+    if (programma == capo) {
+      kill(capo, SIGKILL);
+    }
     if (sotto_interprete) {
       kill(capo, SIGKILL);
     }
@@ -279,6 +325,10 @@ terminale::~terminale() {
   if (!nome_uscita.empty()) {
     unlink(nome_uscita.c_str());
   }
+  if (!nome_errori.empty()) {
+    unlink(nome_errori.c_str());
+  }
+  chiudi_tubo_di_uscita();
   vterm_free(emulatore);
 }
 
@@ -329,6 +379,27 @@ terminale::aspetta_videata(const videata &attesa,
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
+}
+
+// Whether the native program sleeps where it waits for the user: in a
+// poll or a read, with no signal pending for it (not, say, in a change of
+// the terminal's modes).
+bool terminale::dorme_in_lettura() const {
+  if (programma <= 0) {
+    return false;
+  }
+  std::ifstream f("/proc/" + std::to_string(programma) + "/syscall");
+  long chiamata = -1;
+  if (!(f >> chiamata) || stato_processo() != 'S' ||
+      segnale_pendente(programma)) {
+    return false;
+  }
+#ifdef SYS_poll
+  if (chiamata == SYS_poll) {
+    return true;
+  }
+#endif
+  return chiamata == SYS_ppoll || chiamata == SYS_read;
 }
 
 bool terminale::aspetta_modi(bool in_attesa, std::chrono::milliseconds entro) {
@@ -447,6 +518,9 @@ int terminale::fine(std::chrono::milliseconds entro) {
       capo = -1;
       while (principale >= 0 && leggi(0)) {
       }
+      if (WIFSIGNALED(stato)) {
+        return 128 + WTERMSIG(stato);
+      }
       return WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
     }
     if (orologio::now() > scadenza) {
@@ -467,4 +541,47 @@ void terminale::chiudi() {
 
 std::string terminale::file_di_uscita() const {
   return leggi_file(nome_uscita);
+}
+
+std::string terminale::file_di_errori() const {
+  return leggi_file(nome_errori);
+}
+
+::testing::AssertionResult
+terminale::digita_e_aspetta(const std::string &tasti,
+                            std::chrono::milliseconds entro) {
+  long prima = sonni(programma);
+  digita(tasti);
+  return aspetta_fermo(prima, entro);
+}
+
+::testing::AssertionResult
+terminale::aspetta_fermo(long dopo, std::chrono::milliseconds entro) {
+  auto scadenza = orologio::now() + entro;
+  for (;;) {
+    int non_letti = 0;
+    ioctl(schiavo, FIONREAD, &non_letti);
+    char stato = stato_processo();
+    if (stato == '?' || stato == 'Z') {
+      return ::testing::AssertionFailure() << "the program ended";
+    }
+    if (stato == 'S' && non_letti == 0 && sonni(programma) > dopo &&
+        dorme_in_lettura()) {
+      return ::testing::AssertionSuccess();
+    }
+    if (orologio::now() > scadenza) {
+      return ::testing::AssertionFailure()
+             << "the program did not come to rest within " << entro.count()
+             << " ms: state '" << stato << "', " << non_letti
+             << " bytes typed and not read";
+    }
+    leggi(1);
+  }
+}
+
+void terminale::chiudi_tubo_di_uscita() {
+  if (tubo_uscita[0] >= 0) {
+    close(tubo_uscita[0]);
+    tubo_uscita[0] = -1;
+  }
 }

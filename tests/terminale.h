@@ -39,15 +39,22 @@ videata rendi(const std::string &testo, int righe = 40, int colonne = 100);
 
 struct avvio {
   bool ingresso_da_file = false; // standard input from a file, not the terminal
-  bool ingresso_cartella = false; // standard input a folder, which reads fail
-  std::string ingresso;           // what that file holds
-  bool uscita_su_file = false;    // standard output to a file, not the terminal
-  std::vector<int> ignorati;      // signals ignored from the start (nohup)
-  bool interprete = false;        // an interactive shell, not the program
-  bool senza_terminale = false;   // no controlling terminal, output to it still
-  std::string precarica;          // a shared object to load into the program
-  std::string tipo = "xterm";     // $TERM; unset when empty
-  int righe = 40;                 // the window's size
+  bool file_come_operando = false; // that file named on the command line,
+                                   // the standard input left to the terminal
+  bool ingresso_cartella = false;  // standard input a folder, which reads fail
+  std::string ingresso;            // what that file holds
+  bool uscita_su_file = false;   // standard output to a file, not the terminal
+  std::vector<int> ignorati;     // signals ignored from the start (nohup)
+  bool interprete = false;       // an interactive shell, not the program
+  bool senza_terminale = false;  // no controlling terminal, output to it still
+  bool capo_di_sessione = false; // the program leads the terminal's session,
+                                 // as a terminal emulator starts it
+  bool errori_su_file = false;   // standard error to a file
+  bool uscita_su_tubo = false;   // standard output to a pipe the test holds
+  std::vector<std::string> argomenti; // the command line after the name
+  std::string precarica;      // a shared object to load into the program
+  std::string tipo = "xterm"; // $TERM; unset when empty
+  int righe = 40;             // the window's size
   int colonne = 100;
 };
 
@@ -60,6 +67,18 @@ public:
 
   // Type bytes at the keyboard.
   void digita(const std::string &tasti);
+
+  // Type bytes that wake the program, and wait until it has taken them and
+  // sleeps again, with no signal pending and no input it has not read.
+  ::testing::AssertionResult
+  digita_e_aspetta(const std::string &tasti,
+                   std::chrono::milliseconds entro = std::chrono::seconds(10));
+
+  // Wait until the program sleeps, with no signal pending and no input it
+  // has not read, after it has gone to sleep more than dopo times.
+  ::testing::AssertionResult
+  aspetta_fermo(long dopo = -1,
+                std::chrono::milliseconds entro = std::chrono::seconds(10));
 
   // Wait until what the program has shown since the mark holds testo, and
   // move the mark past it; on failure, the text and what came instead.
@@ -118,8 +137,15 @@ public:
   // What the program wrote to its output file, when it wrote to one.
   std::string file_di_uscita() const;
 
+  // What the program wrote to its standard error, when it went to a file.
+  std::string file_di_errori() const;
+
+  // Close the test's end of the output pipe: the program's next write fails.
+  void chiudi_tubo_di_uscita();
+
 private:
   bool leggi(int ms);
+  bool dorme_in_lettura() const;
   std::string stato() const;
 
   int principale = -1; // the terminal's master side
@@ -132,4 +158,6 @@ private:
   VTerm *emulatore = nullptr; // renders everything shown
   std::string nome_uscita;
   std::string nome_ingresso;
+  std::string nome_errori;
+  int tubo_uscita[2] = {-1, -1};
 };

@@ -111,6 +111,7 @@ TEST(Terminale, PausaUnTastoSenzaInvioNeEco) {
   termios m = t.modi();
   EXPECT_TRUE(m.c_lflag & ECHO);
   EXPECT_TRUE(m.c_lflag & ICANON);
+  EXPECT_TRUE(m.c_iflag & IXON) << "the user's flow control is not back";
   finisci(t);
 }
 
@@ -129,6 +130,8 @@ TEST(Terminale, UnTastoQualunqueAlRisultato) {
       {"euro", "\xe2\x82\xac"},
       {"Esc da solo", "\x1b"},
       {"alt x", "\x1bx"},
+      {"ctrl-s", "\x13"},
+      {"ctrl-q", "\x11"},
   };
   for (const auto &k : tasti) {
     SCOPED_TRACE(k.nome);
@@ -142,15 +145,30 @@ TEST(Terminale, UnTastoQualunqueAlRisultato) {
   }
 }
 
-// A key typed ahead, before the wait began, is not thrown away: it ends the
-// wait.
-TEST(Terminale, TastoDigitatoInAnticipo) {
+// Data pasted at the menu belongs to the reads, not to the waits: each
+// wait ends on a key pressed after it began, and the pasted f is the
+// menu's choice once the result has been seen.
+TEST(Terminale, DatiIncollati) {
   terminale t;
   ASSERT_TRUE(t.aspetta(inizio));
-  t.digita("?\nk");
+  t.digita("i\n3\n1 2\n3 4\n-5 6\nf\n");
   ASSERT_TRUE(t.aspetta(invito_pausa));
-  ASSERT_TRUE(t.aspetta("\r\n" + inizio, 2s));
-  finisci(t);
+  ASSERT_TRUE(t.aspetta_fermo());
+  ASSERT_TRUE(t.aspetta_modi(true, 0ms)) << "the pause did not wait";
+  premi(t);
+  ASSERT_TRUE(t.aspetta(attesa_risultato));
+  ASSERT_TRUE(t.aspetta_fermo());
+  ASSERT_TRUE(t.aspetta_modi(true, 0ms)) << "the result did not wait";
+  premi(t);
+  ASSERT_TRUE(t.aspetta(inizio));
+  ASSERT_TRUE(t.aspetta(cancella + tty(fino_al_tasto(fine))));
+  ASSERT_TRUE(t.aspetta_fermo());
+  ASSERT_TRUE(t.aspetta_modi(true, 0ms)) << "the end screen did not wait";
+  premi(t);
+  EXPECT_EQ(t.fine(), 0);
+  EXPECT_NE(
+      t.tutto().find(tty(risultato(2, 1, 0, 3, 0, 0).substr(pausa.size() + 2))),
+      std::string::npos);
 }
 
 // A UTF-8 letter at the menu is one choice: one invalid-choice screen.
@@ -252,24 +270,67 @@ TEST(Terminale, SegnaliInAttesaRimettonoIModi) {
 }
 
 // Ctrl-Z typed at a wait: the process stops with the user's modes back;
-// then it is continued.
-void sospendi_e_riprendi(terminale &t) {
+// then it is continued, and shows the wait's prompt again at the start of
+// the line.
+void sospendi_e_riprendi(terminale &t, const std::string &invito) {
   ASSERT_TRUE(t.aspetta_modi(true));
   t.digita("\x1a");
   ASSERT_TRUE(t.aspetta_modi(false));
-  ASSERT_TRUE(t.aspetta_stato('T', 2s));
+  ASSERT_TRUE(t.aspetta_stato('T'));
   termios m = t.modi();
   EXPECT_TRUE(m.c_lflag & ECHO);
   EXPECT_TRUE(m.c_lflag & ICANON);
   kill(t.processo(), SIGCONT);
+  ASSERT_TRUE(t.aspetta("\r" + invito)) << "the prompt was not shown again";
 }
 
-// Ctrl-Z at a wait: the modes go back while stopped, the wait's modes come
-// again after SIGCONT, and the wait goes on.
+// Ctrl-Z at a wait, twice: the modes go back while stopped, the wait's
+// modes come again after SIGCONT, with its prompt, and the wait goes on.
 TEST(Terminale, CtrlZEPoiRiprende) {
-  terminale t;
-  ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
-  ASSERT_NO_FATAL_FAILURE(sospendi_e_riprendi(t));
+  for (bool al_risultato : {false, true}) {
+    SCOPED_TRACE(al_risultato ? "at the result" : "at a pause");
+    terminale t;
+    if (al_risultato) {
+      fino_al_risultato(t);
+    } else {
+      ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
+    }
+    const std::string invito = al_risultato ? attesa_risultato : invito_pausa;
+    ASSERT_NO_FATAL_FAILURE(sospendi_e_riprendi(t, invito));
+    ASSERT_NO_FATAL_FAILURE(sospendi_e_riprendi(t, invito));
+    premi(t);
+    ASSERT_TRUE(t.aspetta(inizio));
+    finisci(t);
+  }
+}
+
+// Started by its terminal emulator, as a desktop launcher does, the program
+// leads its session and has no job control: Ctrl-Z at a wait, once or
+// twice, changes nothing that shows, and the next key ends the wait
+// without echo.
+TEST(Terminale, CtrlZSenzaControlloDeiLavori) {
+  avvio a;
+  a.capo_di_sessione = true;
+  terminale t(a);
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("i\n");
+  ASSERT_TRUE(t.aspetta(tty(invito_quanti)));
+  t.digita("1\n");
+  ASSERT_TRUE(t.aspetta(x));
+  t.digita("1 2\n");
+  ASSERT_TRUE(t.aspetta(invito_pausa));
+  ASSERT_TRUE(t.aspetta_modi(true));
+  for (int volta = 1; volta <= 2; ++volta) {
+    SCOPED_TRACE("Ctrl-Z number " + std::to_string(volta));
+    ASSERT_TRUE(t.digita_e_aspetta("\x1a"));
+    EXPECT_NE(t.stato_processo(), 'T');
+    ASSERT_TRUE(t.aspetta_modi(true, 0ms)) << "the wait lost its modes";
+  }
+  t.digita("x");
+  ASSERT_TRUE(t.aspetta(attesa_risultato));
+  EXPECT_EQ(t.tutto().find("x\r\n"), std::string::npos) << "x was echoed";
+  ASSERT_TRUE(t.aspetta_fermo());
+  ASSERT_TRUE(t.aspetta_modi(true, 0ms)) << "the result did not wait";
   premi(t);
   ASSERT_TRUE(t.aspetta(inizio));
   finisci(t);
@@ -353,6 +414,42 @@ TEST(Terminale, CtrlZBgEFgAllInterprete) {
   }
 }
 
+// Ctrl-Z and fg at an interactive shell, twice at one wait: each time the
+// shell has its echo while the program is stopped, and after fg the wait
+// shows its prompt again on a line of its own, in its own modes.
+TEST(Terminale, CtrlZEFgDueVolteAllInterprete) {
+  if (access(interprete_di_prova, X_OK) != 0) {
+    GTEST_SKIP() << interprete_di_prova << " is not installed";
+  }
+  avvio a;
+  a.interprete = true;
+  terminale t(a);
+  ASSERT_TRUE(t.aspetta(prompt_interprete));
+  t.digita(programma() + "\n");
+  ASSERT_TRUE(t.trova_programma());
+  ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
+  for (int volta = 1; volta <= 2; ++volta) {
+    SCOPED_TRACE("Ctrl-Z number " + std::to_string(volta));
+    ASSERT_TRUE(t.aspetta_modi(true));
+    t.digita("\x1a");
+    ASSERT_TRUE(t.aspetta_stato('T'));
+    ASSERT_TRUE(t.aspetta(prompt_interprete));
+    EXPECT_TRUE(t.modi().c_lflag & ECHO) << "the shell lost its echo";
+    t.digita("fg\n");
+    ASSERT_TRUE(t.aspetta(programma() + "\r\n\r" + invito_pausa));
+    videata v = t.mostra();
+    EXPECT_EQ(v.righe[v.riga], "Premere un tasto per continuare . . .") << v;
+  }
+  premi(t);
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("f\n");
+  ASSERT_TRUE(t.aspetta("Fine del programma"));
+  premi(t);
+  ASSERT_TRUE(t.aspetta(prompt_interprete));
+  t.digita("echo stato=$?\n");
+  EXPECT_TRUE(t.aspetta("stato=0\r\n"));
+}
+
 // A signal ignored from the start, as nohup ignores it, stays ignored
 // during a wait and after it.
 TEST(Terminale, SegnaleIgnoratoRestaIgnorato) {
@@ -423,31 +520,36 @@ TEST(Terminale, UscitaSuFile) {
   EXPECT_EQ(t.file_di_uscita(), menu + fine);
 }
 
-// Input from a file at a terminal: the data comes from the file, the keys
-// from the keyboard, and each wait waits for one.
+// Input from a file at a terminal, redirected or named on the command line:
+// the data comes from the file, the keys from the keyboard, and each wait
+// waits for one.
 TEST(Terminale, IngressoDaFileTastiDallaTastiera) {
-  avvio a;
-  a.ingresso_da_file = true;
-  a.ingresso = "x\ni\n1\n2 -3\nf\n";
-  terminale t(a);
-  ASSERT_TRUE(
-      t.aspetta(inizio + cancella + tty(fino_al_tasto(non_consentito))));
-  std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(t.fine(0ms), -1) << "the pause did not wait";
-  premi(t);
-  ASSERT_TRUE(t.aspetta(invito_pausa));
-  premi(t);
-  ASSERT_TRUE(t.aspetta(attesa_risultato));
-  std::this_thread::sleep_for(300ms);
-  ASSERT_TRUE(t.aspetta_modi(true)) << "the result did not stay on screen";
-  EXPECT_EQ(t.fine(0ms), -1);
-  premi(t);
-  ASSERT_TRUE(t.aspetta(inizio + cancella + tty(fino_al_tasto(fine))));
-  premi(t);
-  EXPECT_EQ(t.fine(), 0);
-  EXPECT_NE(
-      t.tutto().find(tty(risultato(1, 0, 0, 0, 1, 0).substr(pausa.size() + 2))),
-      std::string::npos);
+  for (bool operando : {false, true}) {
+    SCOPED_TRACE(operando ? "contasegni FILE" : "contasegni < FILE");
+    avvio a;
+    a.ingresso_da_file = true;
+    a.file_come_operando = operando;
+    a.ingresso = "x\ni\n1\n2 -3\nf\n";
+    terminale t(a);
+    ASSERT_TRUE(
+        t.aspetta(inizio + cancella + tty(fino_al_tasto(non_consentito))));
+    ASSERT_TRUE(t.aspetta_fermo());
+    EXPECT_EQ(t.fine(0ms), -1) << "the pause did not wait";
+    premi(t);
+    ASSERT_TRUE(t.aspetta(invito_pausa));
+    premi(t);
+    ASSERT_TRUE(t.aspetta(attesa_risultato));
+    ASSERT_TRUE(t.aspetta_fermo());
+    ASSERT_TRUE(t.aspetta_modi(true, 0ms))
+        << "the result did not stay on screen";
+    premi(t);
+    ASSERT_TRUE(t.aspetta(inizio + cancella + tty(fino_al_tasto(fine))));
+    premi(t);
+    EXPECT_EQ(t.fine(), 0);
+    EXPECT_NE(t.tutto().find(
+                  tty(risultato(1, 0, 0, 0, 1, 0).substr(pausa.size() + 2))),
+              std::string::npos);
+  }
 }
 
 // With the data from a file the keyboard is still put back on every way
@@ -459,7 +561,7 @@ TEST(Terminale, IngressoDaFileModiRimessi) {
   a.ingresso = "x\nf\n";
   terminale t(a);
   ASSERT_TRUE(t.aspetta(invito_pausa));
-  ASSERT_NO_FATAL_FAILURE(sospendi_e_riprendi(t));
+  ASSERT_NO_FATAL_FAILURE(sospendi_e_riprendi(t, invito_pausa));
   ASSERT_TRUE(t.aspetta_modi(true));
   t.digita("\x03");
   EXPECT_EQ(t.fine(), 128 + SIGINT);
@@ -506,14 +608,42 @@ TEST(Terminale, TipoDiTerminale) {
 }
 
 // An error at a terminal starts a line of its own, not after the prompt.
+// In a file (a log of errors) it needs no line of its own, and starts with
+// the message.
 TEST(Terminale, ErroreSuUnaRigaPropria) {
+  const std::string messaggio =
+      "contasegni: errore di lettura: " + std::string(std::strerror(EISDIR)) +
+      "\n";
+  for (bool su_file : {false, true}) {
+    SCOPED_TRACE(su_file ? "standard error to a file" : "all at the terminal");
+    avvio a;
+    a.ingresso_cartella = true;
+    a.errori_su_file = su_file;
+    terminale t(a);
+    EXPECT_EQ(t.fine(), 1);
+    EXPECT_TRUE(
+        t.aspetta_videata(rendi(su_file ? menu : menu + "\n" + messaggio)));
+    if (su_file) {
+      EXPECT_EQ(t.file_di_errori(), messaggio);
+    }
+  }
+}
+
+// A write that fails as a wait shows its prompt ends the program with the
+// user's modes back: here the output is a pipe whose reader has gone, with
+// SIGPIPE ignored.
+TEST(Terminale, ScritturaFallitaInAttesa) {
   avvio a;
-  a.ingresso_cartella = true;
+  a.uscita_su_tubo = true;
+  a.ignorati = {SIGPIPE};
   terminale t(a);
+  ASSERT_TRUE(t.aspetta_fermo()); // the menu is written, the choice awaited
+  t.chiudi_tubo_di_uscita();
+  t.digita("x\n");
   EXPECT_EQ(t.fine(), 1);
-  EXPECT_TRUE(t.aspetta_videata(
-      rendi(menu + "\ncontasegni: errore di lettura: " + std::strerror(EISDIR) +
-            "\n")));
+  termios m = t.modi();
+  EXPECT_TRUE(m.c_lflag & ECHO);
+  EXPECT_TRUE(m.c_lflag & ICANON);
 }
 
 // A hang-up at a wait, with SIGHUP ignored as under nohup, ends the wait:
