@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <sys/mman.h>
+#include <sys/select.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -62,6 +63,9 @@ volatile sig_atomic_t ripreso = 0;
 // Bytes typed ahead of a wait, kept for the reads of the standard input.
 std::string anticipo;
 bool attesa_in_corso = false; // the wait's modes may be on the keyboard
+// The signal mask outside a wait; during one, a stop and a continuation
+// wait until the wait sleeps.
+sigset_t maschera_fuori;
 
 struct sigaction precedenti[sizeof segnali_fatali / sizeof *segnali_fatali];
 struct sigaction precedente_sospensione;
@@ -148,9 +152,8 @@ void proteggi() {
 // take the wait's modes again.
 void ripristina() {
   sigset_t tutti;
-  sigset_t prima;
   sigfillset(&tutti);
-  sigprocmask(SIG_BLOCK, &tutti, &prima);
+  sigprocmask(SIG_BLOCK, &tutti, nullptr);
   metti_modi(salvati);
   std::size_t i = 0;
   for (int segnale : segnali_fatali) {
@@ -159,7 +162,7 @@ void ripristina() {
   sigaction(SIGTSTP, &precedente_sospensione, nullptr);
   sigaction(SIGCONT, &precedente_ripresa, nullptr);
   attesa_in_corso = false;
-  sigprocmask(SIG_SETMASK, &prima, nullptr);
+  sigprocmask(SIG_SETMASK, &maschera_fuori, nullptr);
 }
 
 // The program ends during a wait (a failed write of its screen): the
@@ -185,32 +188,39 @@ void mostra_di_nuovo(std::string_view invito) {
 
 // One byte from the keyboard, waiting at most ms milliseconds (-1: for
 // ever); nessun_byte when none came, at end of input or on an error, which
-// is kept in errore_tasto. A wait for ever shows its prompt again after a
-// stop.
+// is kept in errore_tasto. A stop and its continuation are let in only
+// while the wait sleeps, so none comes between the look at ripreso and the
+// sleep: a wait for ever shows its prompt again after every stop.
 int un_byte(int ms, std::string_view invito = {}) {
   const bool per_sempre = ms < 0 && uscita_terminale();
-  pollfd attesa = {tastiera, POLLIN, 0};
-  int pronti;
-  while ((pronti = poll(&attesa, 1, ms)) < 0 && errno == EINTR) {
+  for (;;) {
     if (per_sempre) {
       mostra_di_nuovo(invito);
     }
-  }
-  if (pronti <= 0) {
-    return nessun_byte;
-  }
-  unsigned char b;
-  ssize_t n;
-  // a job in the background stops here (SIGTTIN) until it is brought back
-  while ((n = read(tastiera, &b, 1)) < 0 && errno == EINTR) {
-    if (per_sempre) {
-      mostra_di_nuovo(invito);
+    fd_set pronto;
+    FD_ZERO(&pronto);
+    FD_SET(tastiera, &pronto);
+    timespec limite = {ms / 1000, ms % 1000 * 1000000L};
+    int pronti = pselect(tastiera + 1, &pronto, nullptr, nullptr,
+                         ms < 0 ? nullptr : &limite, &maschera_fuori);
+    if (pronti < 0 && errno == EINTR) {
+      continue;
+    }
+    if (pronti <= 0) {
+      return nessun_byte;
+    }
+    unsigned char b;
+    // Not blocking: a job in the background stops here (SIGTTIN), and
+    // brought back finds the byte gone to the shell.
+    ssize_t n = read(tastiera, &b, 1);
+    if (n == 1) {
+      return b;
+    }
+    if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+      errore_tasto = n == 0 ? 0 : errno;
+      return nessun_byte;
     }
   }
-  if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-    errore_tasto = errno;
-  }
-  return n == 1 ? b : nessun_byte;
 }
 
 // Take the rest of an escape sequence, so that an arrow or a function key
@@ -260,7 +270,8 @@ int apri_tastiera() {
   if (!cercata) {
     cercata = true;
     if (ingresso_terminale() || uscita_terminale()) {
-      tastiera = open(terminale_di_controllo, O_RDWR | O_NOCTTY | O_CLOEXEC);
+      tastiera = open(terminale_di_controllo,
+                      O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     }
   }
   return tastiera;
@@ -413,6 +424,11 @@ int aspetta_tasto(std::string_view invito, void (*mostra)()) {
   modi_attesa.c_cc[VTIME] = 0;
   errore_tasto = 0;
   ripreso = 0;
+  sigset_t sospensione;
+  sigemptyset(&sospensione);
+  sigaddset(&sospensione, SIGTSTP);
+  sigaddset(&sospensione, SIGCONT);
+  sigprocmask(SIG_BLOCK, &sospensione, &maschera_fuori);
   proteggi();
   attesa_in_corso = true;
   if (tcsetattr(tastiera, TCSANOW, &modi_attesa) == 0) {

@@ -6,6 +6,7 @@
 
 #include "esegui.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -381,8 +382,8 @@ terminale::aspetta_videata(const videata &attesa,
   }
 }
 
-// Whether the native program sleeps where it waits for the user: in a
-// poll or a read, with no signal pending for it (not, say, in a change of
+// Whether the program sleeps where it waits for the user: in a read or a
+// wait for input, with no signal pending for it (not, say, in a change of
 // the terminal's modes).
 bool terminale::dorme_in_lettura() const {
   if (programma <= 0) {
@@ -394,12 +395,14 @@ bool terminale::dorme_in_lettura() const {
       segnale_pendente(programma)) {
     return false;
   }
-#ifdef SYS_poll
-  if (chiamata == SYS_poll) {
-    return true;
-  }
+  const long attese[] = {
+      SYS_read, SYS_ppoll,  SYS_pselect6,
+#ifdef SYS_poll // not on every architecture
+      SYS_poll, SYS_select,
 #endif
-  return chiamata == SYS_ppoll || chiamata == SYS_read;
+  };
+  return std::find(std::begin(attese), std::end(attese), chiamata) !=
+         std::end(attese);
 }
 
 bool terminale::aspetta_modi(bool in_attesa, std::chrono::milliseconds entro) {

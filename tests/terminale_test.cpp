@@ -304,6 +304,27 @@ TEST(Terminale, CtrlZEPoiRiprende) {
   }
 }
 
+// Ctrl-Z again just as the prompt is being shown again after a stop: the
+// stop waits until the wait sleeps, and the prompt is shown once more when
+// the program is continued.
+TEST(Terminale, CtrlZMentreRimostraLInvito) {
+#ifdef CONTASEGNI_SANITIZZATO
+  GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
+#endif
+  avvio a;
+  a.precarica = SOSPENDI_AL_RIDISEGNO;
+  terminale t(a);
+  ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
+  ASSERT_NO_FATAL_FAILURE(sospendi_e_riprendi(t, invito_pausa));
+  ASSERT_TRUE(t.aspetta_stato('T')) << "the second stop did not come";
+  kill(t.processo(), SIGCONT);
+  ASSERT_TRUE(t.aspetta("\r" + invito_pausa))
+      << "the prompt was not shown again after the second stop";
+  premi(t);
+  ASSERT_TRUE(t.aspetta(inizio));
+  finisci(t);
+}
+
 // Started by its terminal emulator, as a desktop launcher does, the program
 // leads its session and has no job control: Ctrl-Z at a wait, once or
 // twice, changes nothing that shows, and the next key ends the wait
@@ -395,6 +416,9 @@ TEST(Terminale, CtrlZBgEFgAllInterprete) {
     ASSERT_TRUE(t.aspetta(prompt_interprete));
     t.digita("fg\n");
     ASSERT_TRUE(t.aspetta_modi(true)) << "fg did not bring the wait back";
+    ASSERT_TRUE(
+        t.aspetta("\r" + (al_risultato ? attesa_risultato : invito_pausa)))
+        << "the prompt was not shown again";
     t.digita("k");
     ASSERT_TRUE(t.aspetta(inizio));
     t.digita("f\n");
