@@ -319,4 +319,44 @@ TEST(Utf16, BlocchiPiccoli) {
   }
 }
 
+// A large UTF-16 input of characters that take three bytes in UTF-8: a
+// whole block of it, made UTF-8, must still fit the input block (at most
+// three bytes of UTF-8 come of every two read).
+TEST(Utf16, CaratteriDiTreByte) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr std::size_t quanti = 300000;
+  std::string le = "\xff\xfe";
+  for (std::size_t i = 0; i < quanti; ++i) {
+    le += "\x2d\x4e"; // U+4E2D
+  }
+  le += std::string("\n\0007\0\n\0", 6);
+  EXPECT_EXIT(
+      {
+        finto_ingresso = le;
+        int n = 0;
+        bool bene = scarta_riga() == 3 * quanti &&
+                    leggi_intero(n) == esito::letto && n == 7;
+        std::exit(bene ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// A UTF-8 byte-order mark at the start is dropped however the first reads
+// split it from what follows: alone, with one more byte, or with more.
+TEST(Utf8, MarcaNellePrimeLetture) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (std::size_t pezzo : {1, 2, 3, 4, 5}) {
+    EXPECT_EXIT(
+        {
+          finto_ingresso = "\xef\xbb\xbf" "f\n";
+          finto_pezzo = pezzo;
+          char c = 0;
+          bool bene = leggi_carattere(c) == esito::letto && c == 'f';
+          std::exit(bene ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "reads of " << pezzo << " bytes";
+  }
+}
+
 } // namespace

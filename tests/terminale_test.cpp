@@ -594,6 +594,34 @@ TEST(Terminale, IngressoDaFileModiRimessi) {
   EXPECT_TRUE(m.c_lflag & ICANON);
 }
 
+// With both the input and the output redirected, typed at a terminal,
+// nobody is at the keyboard for the program: nothing waits, though there is
+// a controlling terminal.
+TEST(Terminale, IngressoEUscitaSuFileNonAttende) {
+  avvio a;
+  a.ingresso_da_file = true;
+  a.uscita_su_file = true;
+  a.ingresso = "x\ni\n1\n2 -3\nf\n";
+  terminale t(a);
+  EXPECT_EQ(t.fine(), 0) << "it waited for a key";
+  EXPECT_EQ(t.file_di_uscita(), menu + non_consentito + menu + quanti +
+                                    coppia1 + x + y +
+                                    risultato(1, 0, 0, 0, 1, 0) + menu + fine);
+}
+
+// A key of four bytes in UTF-8 (an emoji) is one key: the wait takes no byte
+// after it, and what follows goes to the reads.
+TEST(Terminale, EmojiUnSoloTasto) {
+  terminale t;
+  fino_al_risultato(t);
+  ASSERT_TRUE(t.aspetta_modi(true));
+  t.digita("\xf0\x9f\x98\x80" "f\n");
+  ASSERT_TRUE(t.aspetta(inizio));
+  ASSERT_TRUE(t.aspetta(cancella + tty(fino_al_tasto(fine))));
+  premi(t);
+  EXPECT_EQ(t.fine(), 0);
+}
+
 // With no keyboard to wait at (no controlling terminal, though the output
 // goes to one), nothing waits.
 TEST(Terminale, SenzaTastieraNonAttende) {

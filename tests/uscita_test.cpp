@@ -40,6 +40,21 @@ TEST_F(Scritture, InteriInDecimale) {
   EXPECT_EQ(finta_uscita, "0|-1|-2147483648|2147483647|-9223372036854775808");
 }
 
+// A number written when the queue (64 KiB) has fewer bytes left than the
+// longest number goes out whole, after what was queued.
+TEST_F(Scritture, NumeroAllaFineDellaCoda) {
+  constexpr std::size_t coda = 1 << 16;
+  for (std::size_t liberi = 0; liberi <= 24; ++liberi) {
+    finta_uscita.clear();
+    const std::string prima(coda - liberi, 'a');
+    scrivi(prima);
+    scrivi(LLONG_MIN);
+    svuota();
+    EXPECT_EQ(finta_uscita, prima + "-9223372036854775808")
+        << liberi << " bytes left in the queue";
+  }
+}
+
 TEST_F(Scritture, TestiLunghiInteri) {
   std::string lungo(300000, 'a');
   lungo[150000] = 'b';
