@@ -238,13 +238,12 @@ struct a_blocchi {
   }
 };
 
-// The exponent's digits, bounded so that a long run cannot overflow.
+// The exponent's digits, saturated so that a long run cannot overflow: any
+// exponent past the cap is past every float, whatever shift the digits add.
 template <typename S> long long esponente_da(S &s, int &b) {
   long long e = 0;
   while (cifra(b)) {
-    if (e < esponente_limite) {
-      e = e * 10 + (b - '0');
-    }
+    e = e < esponente_tetto / 10 ? e * 10 + (b - '0') : esponente_tetto;
     b = s.avanza();
   }
   return e;

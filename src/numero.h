@@ -16,6 +16,11 @@ constexpr int cifre_intere = 19;
 // Beyond this decimal exponent every nonzero float overflows or underflows.
 constexpr long long esponente_limite = 100000;
 
+// Where a written exponent stops growing: far past any shift of the point
+// that a reading can see (one digit a byte of input), so that the exponent
+// plus the shift is exact wherever it matters, and far from overflowing.
+constexpr long long esponente_tetto = 1000000000000000000; // 10^18
+
 // The digits of a number short enough to be held whole in an integer, as
 // the quick reading gathers them: value = primi * 10^esponente.
 struct decimale_breve {

@@ -167,6 +167,36 @@ TEST_F(Letture, CifreSenzaFine) {
             come_istream<int>(std::string(1000000, '9')));
 }
 
+// A number's value does not change with how it is written: padded with
+// zeros before or after its digits, with the exponent moved to match,
+// however long the padding.
+TEST_F(Letture, ZeriDiRiempimento) {
+  finto_pezzo = 4096;
+  for (std::size_t n : {3, 30, 300, 3000, 30000, 300000, 1000000}) {
+    const std::string zeri(n, '0');
+    const std::string e = std::to_string(n);
+    const std::string forme[] = {
+        "0." + zeri + "1e" + e,                               // 0.1
+        "-0." + zeri + "1e" + e,                              // -0.1
+        "52210" + zeri + "e-" + e,                            // 52210
+        "-52210" + zeri + "e-" + e,                           // -52210
+        "1" + zeri + "e-" + e,                                // 1
+        zeri + "52210",                                       // 52210
+        "52210." + zeri,                                      // 52210
+        "0." + zeri + "3402823466e" + std::to_string(n + 39), // FLT_MAX
+        "0." + zeri + "3402823467e" + std::to_string(n + 39), // past it
+        "0." + zeri + "14e" + std::to_string(static_cast<long>(n) - 44),
+        "0." + zeri + "7e" + std::to_string(static_cast<long>(n) - 45),
+        "1" + zeri + "e-" + std::to_string(n + 46), // below every float
+    };
+    for (const std::string &f : forme) {
+      EXPECT_EQ(come_programma<float>(f), come_istream<float>(f))
+          << n << " zeros: " << f.substr(0, 12) << "..."
+          << f.substr(f.size() - 12);
+    }
+  }
+}
+
 // Generated tokens of every shape, served in blocks of random size so that
 // numbers are split across reads.
 TEST_F(Letture, DifferenzialeConIstream) {
@@ -348,7 +378,8 @@ TEST(Utf8, MarcaNellePrimeLetture) {
   for (std::size_t pezzo : {1, 2, 3, 4, 5}) {
     EXPECT_EXIT(
         {
-          finto_ingresso = "\xef\xbb\xbf" "f\n";
+          finto_ingresso = "\xef\xbb\xbf"
+                           "f\n";
           finto_pezzo = pezzo;
           char c = 0;
           bool bene = leggi_carattere(c) == esito::letto && c == 'f';

@@ -615,7 +615,8 @@ TEST(Terminale, EmojiUnSoloTasto) {
   terminale t;
   fino_al_risultato(t);
   ASSERT_TRUE(t.aspetta_modi(true));
-  t.digita("\xf0\x9f\x98\x80" "f\n");
+  t.digita("\xf0\x9f\x98\x80"
+           "f\n");
   ASSERT_TRUE(t.aspetta(inizio));
   ASSERT_TRUE(t.aspetta(cancella + tty(fino_al_tasto(fine))));
   premi(t);
