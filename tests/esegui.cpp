@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -176,22 +178,14 @@ esecuzione esegui(const richiesta &r) {
   }
   esecuzione e;
   e.secondi = r.secondi;
-  auto scadenza =
-      std::chrono::steady_clock::now() + std::chrono::seconds(r.secondi);
   int stato = 0;
   rusage uso = {};
-  for (;;) {
-    pid_t p = wait4(figlio, &stato, WNOHANG, &uso);
-    if (p == figlio) {
-      break;
-    }
-    if (std::chrono::steady_clock::now() > scadenza) {
-      e.scaduto = true;
-      kill(figlio, SIGKILL);
-      wait4(figlio, &stato, 0, &uso);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (!aspetta_che(
+          [&] { return wait4(figlio, &stato, WNOHANG, &uso) == figlio; },
+          std::chrono::seconds(r.secondi), un_momento)) {
+    e.scaduto = true;
+    kill(figlio, SIGKILL);
+    wait4(figlio, &stato, 0, &uso);
   }
   if (WIFEXITED(stato)) {
     e.stato = WEXITSTATUS(stato);
@@ -228,26 +222,24 @@ std::string visibile(const std::string &s) {
                                          const std::string &testo,
                                          std::chrono::milliseconds entro,
                                          const std::function<void()> &leggi) {
-  auto scadenza = std::chrono::steady_clock::now() + entro;
-  for (;;) {
-    std::size_t dove = visto.find(testo, marca);
-    if (dove != std::string::npos) {
-      marca = dove + testo.size();
-      return ::testing::AssertionSuccess();
-    }
-    if (std::chrono::steady_clock::now() > scadenza) {
-      constexpr std::size_t coda = 400;
-      std::string venuto = visto.substr(marca);
-      if (venuto.size() > coda) {
-        venuto = "..." + venuto.substr(venuto.size() - coda);
-      }
-      return ::testing::AssertionFailure()
-             << "waited " << entro.count() << " ms for:\n"
-             << visibile(testo) << "\nbut after the mark came only:\n"
-             << visibile(venuto);
-    }
-    leggi();
+  std::size_t dove = std::string::npos;
+  if (aspetta_che(
+          [&] {
+            return (dove = visto.find(testo, marca)) != std::string::npos;
+          },
+          entro, leggi)) {
+    marca = dove + testo.size();
+    return ::testing::AssertionSuccess();
   }
+  constexpr std::size_t coda = 400;
+  std::string venuto = visto.substr(marca);
+  if (venuto.size() > coda) {
+    venuto = "..." + venuto.substr(venuto.size() - coda);
+  }
+  return ::testing::AssertionFailure()
+         << "waited " << entro.count() << " ms for:\n"
+         << visibile(testo) << "\nbut after the mark came only:\n"
+         << visibile(venuto);
 }
 
 ::testing::AssertionResult terminato(const esecuzione &e) {
@@ -282,6 +274,46 @@ bool segnale_pendente(pid_t processo) {
   }
   return false;
 }
+
+bool dorme_in_attesa(pid_t processo) {
+  std::string campi = campi_di_stato(processo);
+  if (campi.empty() || campi[0] != 'S' || segnale_pendente(processo)) {
+    return false;
+  }
+  if (!nativo()) {
+    return true; // under wine every call waits for wine's server alike
+  }
+  std::ifstream f("/proc/" + std::to_string(processo) + "/syscall");
+  long chiamata = -1;
+  if (!(f >> chiamata)) {
+    return false;
+  }
+  const long attese[] = {
+      SYS_read, SYS_write,  SYS_ppoll, SYS_pselect6,
+#ifdef SYS_poll // not on every architecture
+      SYS_poll, SYS_select,
+#endif
+  };
+  return std::find(std::begin(attese), std::end(attese), chiamata) !=
+         std::end(attese);
+}
+
+bool aspetta_che(const std::function<bool()> &condizione,
+                 std::chrono::milliseconds entro,
+                 const std::function<void()> &intanto) {
+  auto scadenza = std::chrono::steady_clock::now() + entro;
+  for (;;) {
+    if (condizione()) {
+      return true;
+    }
+    if (std::chrono::steady_clock::now() > scadenza) {
+      return false;
+    }
+    intanto();
+  }
+}
+
+void un_momento() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 
 long sonni(pid_t processo) {
   std::ifstream f("/proc/" + std::to_string(processo) + "/status");
@@ -396,51 +428,49 @@ bool condotto::leggi(int ms) {
 
 ::testing::AssertionResult
 condotto::aspetta_fermo(std::chrono::milliseconds entro) {
-  auto scadenza = orologio::now() + entro;
-  for (;;) {
-    int nel_tubo = 0;
+  int nel_tubo = 0;
+  std::string campi;
+  bool finito = false;
+  auto a_riposo = [&] {
+    nel_tubo = 0;
     if (verso_programma >= 0) {
       ioctl(verso_programma, FIONREAD, &nel_tubo);
     }
-    std::string campi = campi_di_stato(programma);
-    if (campi.empty() || campi[0] == 'Z') {
-      return ::testing::AssertionFailure() << "the program ended; its errors:\n"
-                                           << errori();
-    }
-    if (nel_tubo == 0 && campi[0] == 'S' && !segnale_pendente(programma)) {
-      return ::testing::AssertionSuccess();
-    }
-    if (orologio::now() > scadenza) {
-      return ::testing::AssertionFailure()
-             << "the program did not come to rest within " << entro.count()
-             << " ms: state '" << campi.substr(0, 1) << "', " << nel_tubo
-             << " bytes of input not taken";
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    campi = campi_di_stato(programma);
+    finito = campi.empty() || campi[0] == 'Z';
+    return finito || (nel_tubo == 0 && dorme_in_attesa(programma));
+  };
+  if (aspetta_che(a_riposo, entro, un_momento) && !finito) {
+    return ::testing::AssertionSuccess();
   }
+  if (finito) {
+    return ::testing::AssertionFailure() << "the program ended; its errors:\n"
+                                         << errori();
+  }
+  return ::testing::AssertionFailure()
+         << "the program did not come to rest within " << entro.count()
+         << " ms: state '" << campi.substr(0, 1) << "', " << nel_tubo
+         << " bytes of input not taken";
 }
 
 int condotto::fine(std::chrono::milliseconds entro) {
-  auto scadenza = orologio::now() + entro;
-  for (;;) {
+  int stato = 0;
+  auto finito = [&] {
     while (leggi(0)) {
     }
-    int stato = 0;
-    if (waitpid(programma, &stato, WNOHANG) == programma) {
-      programma = -1;
-      while (leggi(0)) {
-      }
-      if (cr_sospeso) {
-        visto += '\r';
-        cr_sospeso = false;
-      }
-      return WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
-    }
-    if (orologio::now() > scadenza) {
-      return -1;
-    }
-    leggi(10);
+    return waitpid(programma, &stato, WNOHANG) == programma;
+  };
+  if (!aspetta_che(finito, entro, [this] { leggi(10); })) {
+    return -1;
   }
+  programma = -1;
+  while (leggi(0)) {
+  }
+  if (cr_sospeso) {
+    visto += '\r';
+    cr_sospeso = false;
+  }
+  return WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
 }
 
 std::string condotto::errori() const { return leggi_file(nome_errori); }

@@ -73,6 +73,22 @@ std::string campi_di_stato(pid_t processo);
 // Whether a signal is pending for the process, from /proc/PID/status.
 bool segnale_pendente(pid_t processo);
 
+// Whether the process sleeps where a program waits for its input or for
+// room for its output: in a read, a write or a wait for either, with no
+// signal pending for it (not, say, in a change of a terminal's modes).
+// Under wine, whose calls all wait alike, it only sleeps.
+bool dorme_in_attesa(pid_t processo);
+
+// Try the condition until it holds or the time is up, calling intanto
+// between tries (to take output, or to let a moment pass): the one way the
+// tests wait for the program. Whether it held.
+bool aspetta_che(const std::function<bool()> &condizione,
+                 std::chrono::milliseconds entro,
+                 const std::function<void()> &intanto);
+
+// A moment between two tries of a condition that no output can change.
+void un_momento();
+
 // How many times the process has gone to sleep of its own accord, from
 // /proc/PID/status; -1 when it is gone.
 long sonni(pid_t processo);

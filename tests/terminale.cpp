@@ -30,8 +30,6 @@
 
 namespace {
 
-using orologio = std::chrono::steady_clock;
-
 // In the new process group's child: take the terminal's foreground, set up
 // the standard streams and start the program.
 [[noreturn]] void avvia_programma(const avvio &a, const std::string &ingresso,
@@ -365,59 +363,20 @@ videata terminale::mostra() const { return leggi_videata(emulatore); }
 ::testing::AssertionResult
 terminale::aspetta_videata(const videata &attesa,
                            std::chrono::milliseconds entro) {
-  auto scadenza = orologio::now() + entro;
-  for (;;) {
-    videata ora = mostra();
-    if (ora == attesa) {
-      return ::testing::AssertionSuccess();
-    }
-    if (orologio::now() > scadenza) {
-      return ::testing::AssertionFailure() << "waited for the screen:\n"
-                                           << attesa << "but it shows:\n"
-                                           << ora;
-    }
-    if (principale < 0 || !leggi(20)) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+  videata ora;
+  if (aspetta_che([&] { return (ora = mostra()) == attesa; }, entro,
+                  [this] { leggi_o_aspetta(20); })) {
+    return ::testing::AssertionSuccess();
   }
-}
-
-// Whether the program sleeps where it waits for the user: in a read or a
-// wait for input, with no signal pending for it (not, say, in a change of
-// the terminal's modes).
-bool terminale::dorme_in_lettura() const {
-  if (programma <= 0) {
-    return false;
-  }
-  std::ifstream f("/proc/" + std::to_string(programma) + "/syscall");
-  long chiamata = -1;
-  if (!(f >> chiamata) || stato_processo() != 'S' ||
-      segnale_pendente(programma)) {
-    return false;
-  }
-  const long attese[] = {
-      SYS_read, SYS_ppoll,  SYS_pselect6,
-#ifdef SYS_poll // not on every architecture
-      SYS_poll, SYS_select,
-#endif
-  };
-  return std::find(std::begin(attese), std::end(attese), chiamata) !=
-         std::end(attese);
+  return ::testing::AssertionFailure() << "waited for the screen:\n"
+                                       << attesa << "but it shows:\n"
+                                       << ora;
 }
 
 bool terminale::aspetta_modi(bool in_attesa, std::chrono::milliseconds entro) {
-  auto scadenza = orologio::now() + entro;
-  for (;;) {
-    termios t = modi();
-    bool attesa = (t.c_lflag & (ICANON | ECHO)) == 0;
-    if (attesa == in_attesa) {
-      return true;
-    }
-    if (orologio::now() > scadenza) {
-      return false;
-    }
-    leggi(10);
-  }
+  return aspetta_che(
+      [&] { return ((modi().c_lflag & (ICANON | ECHO)) == 0) == in_attesa; },
+      entro, [this] { leggi_o_aspetta(10); });
 }
 
 std::string terminale::schermo() {
@@ -428,10 +387,10 @@ std::string terminale::schermo() {
 
 void terminale::segna() { marca = visto.size(); }
 
-void terminale::leggi_per(std::chrono::milliseconds quanto) {
-  auto scadenza = orologio::now() + quanto;
-  while (orologio::now() < scadenza) {
-    leggi(10);
+// Read what is shown, or let a moment pass when the terminal is closed.
+void terminale::leggi_o_aspetta(int ms) {
+  if (principale < 0 || !leggi(ms)) {
+    un_momento();
   }
 }
 
@@ -446,15 +405,11 @@ std::string terminale::stato() const { return campi_di_stato(programma); }
 // The shell's child, from the parent field of each process in /proc.
 ::testing::AssertionResult
 terminale::trova_programma(std::chrono::milliseconds entro) {
-  auto scadenza = orologio::now() + entro;
-  for (;;) {
+  auto trovato = [this] {
     if (DIR *cartella = opendir("/proc")) {
       while (dirent *voce = readdir(cartella)) {
         pid_t pid = std::atoi(voce->d_name);
-        if (pid <= 0) {
-          continue;
-        }
-        std::istringstream campi(campi_di_stato(pid));
+        std::istringstream campi(pid > 0 ? campi_di_stato(pid) : "");
         char stato;
         pid_t genitore = 0;
         if (campi >> stato >> genitore && genitore == capo) {
@@ -463,33 +418,25 @@ terminale::trova_programma(std::chrono::milliseconds entro) {
       }
       closedir(cartella);
     }
-    if (programma > 0) {
-      return ::testing::AssertionSuccess();
-    }
-    if (orologio::now() > scadenza) {
-      return ::testing::AssertionFailure()
-             << "the shell started no program within " << entro.count()
-             << " ms";
-    }
-    leggi(10);
+    return programma > 0;
+  };
+  if (aspetta_che(trovato, entro, [this] { leggi_o_aspetta(10); })) {
+    return ::testing::AssertionSuccess();
   }
+  return ::testing::AssertionFailure()
+         << "the shell started no program within " << entro.count() << " ms";
 }
 
 ::testing::AssertionResult
 terminale::aspetta_stato(char atteso, std::chrono::milliseconds entro) {
-  auto scadenza = orologio::now() + entro;
-  for (;;) {
-    char ora = stato_processo();
-    if (ora == atteso) {
-      return ::testing::AssertionSuccess();
-    }
-    if (orologio::now() > scadenza) {
-      return ::testing::AssertionFailure()
-             << "the program's state is '" << ora << "', not '" << atteso
-             << "', after " << entro.count() << " ms";
-    }
-    leggi(5);
+  char ora = '?';
+  if (aspetta_che([&] { return (ora = stato_processo()) == atteso; }, entro,
+                  [this] { leggi_o_aspetta(5); })) {
+    return ::testing::AssertionSuccess();
   }
+  return ::testing::AssertionFailure()
+         << "the program's state is '" << ora << "', not '" << atteso
+         << "', after " << entro.count() << " ms";
 }
 
 char terminale::stato_processo() const {
@@ -513,28 +460,18 @@ long terminale::tempo_cpu() const {
 }
 
 int terminale::fine(std::chrono::milliseconds entro) {
-  auto scadenza = orologio::now() + entro;
-  for (;;) {
-    int stato;
-    pid_t p = waitpid(capo, &stato, WNOHANG);
-    if (p == capo) {
-      capo = -1;
-      while (principale >= 0 && leggi(0)) {
-      }
-      if (WIFSIGNALED(stato)) {
-        return 128 + WTERMSIG(stato);
-      }
-      return WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
-    }
-    if (orologio::now() > scadenza) {
-      return -1;
-    }
-    if (principale >= 0) {
-      leggi(10);
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+  int stato = 0;
+  if (!aspetta_che([&] { return waitpid(capo, &stato, WNOHANG) == capo; },
+                   entro, [this] { leggi_o_aspetta(10); })) {
+    return -1;
   }
+  capo = -1;
+  while (principale >= 0 && leggi(0)) {
+  }
+  if (WIFSIGNALED(stato)) {
+    return 128 + WTERMSIG(stato);
+  }
+  return WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
 }
 
 void terminale::chiudi() {
@@ -560,26 +497,29 @@ terminale::digita_e_aspetta(const std::string &tasti,
 
 ::testing::AssertionResult
 terminale::aspetta_fermo(long dopo, std::chrono::milliseconds entro) {
-  auto scadenza = orologio::now() + entro;
-  for (;;) {
-    int non_letti = 0;
+  int non_letti = 0;
+  char stato = '?';
+  bool finito = false;
+  auto a_riposo = [&] {
+    non_letti = 0;
     ioctl(schiavo, FIONREAD, &non_letti);
-    char stato = stato_processo();
-    if (stato == '?' || stato == 'Z') {
-      return ::testing::AssertionFailure() << "the program ended";
+    stato = stato_processo();
+    finito = stato == '?' || stato == 'Z';
+    return finito || (non_letti == 0 && sonni(programma) > dopo &&
+                      dorme_in_attesa(programma));
+  };
+  if (aspetta_che(a_riposo, entro, [this] { leggi_o_aspetta(1); }) && !finito) {
+    while (principale >= 0 && leggi(0)) { // what it wrote before resting
     }
-    if (stato == 'S' && non_letti == 0 && sonni(programma) > dopo &&
-        dorme_in_lettura()) {
-      return ::testing::AssertionSuccess();
-    }
-    if (orologio::now() > scadenza) {
-      return ::testing::AssertionFailure()
-             << "the program did not come to rest within " << entro.count()
-             << " ms: state '" << stato << "', " << non_letti
-             << " bytes typed and not read";
-    }
-    leggi(1);
+    return ::testing::AssertionSuccess();
   }
+  if (finito) {
+    return ::testing::AssertionFailure() << "the program ended";
+  }
+  return ::testing::AssertionFailure()
+         << "the program did not come to rest within " << entro.count()
+         << " ms: state '" << stato << "', " << non_letti
+         << " bytes typed and not read";
 }
 
 void terminale::chiudi_tubo_di_uscita() {

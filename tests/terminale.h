@@ -74,8 +74,9 @@ public:
   digita_e_aspetta(const std::string &tasti,
                    std::chrono::milliseconds entro = std::chrono::seconds(10));
 
-  // Wait until the program sleeps, with no signal pending and no input it
-  // has not read, after it has gone to sleep more than dopo times.
+  // Wait until the program sleeps in a read, a write or a wait for either,
+  // with no signal pending and no input it has not read, after it has gone
+  // to sleep more than dopo times; then take what it wrote.
   ::testing::AssertionResult
   aspetta_fermo(long dopo = -1,
                 std::chrono::milliseconds entro = std::chrono::seconds(10));
@@ -106,9 +107,6 @@ public:
 
   // Set the mark at the end of what has been shown.
   void segna();
-
-  // Read what is shown during the given time.
-  void leggi_per(std::chrono::milliseconds quanto);
 
   termios modi() const;
 
@@ -145,7 +143,7 @@ public:
 
 private:
   bool leggi(int ms);
-  bool dorme_in_lettura() const;
+  void leggi_o_aspetta(int ms);
   std::string stato() const;
 
   int principale = -1; // the terminal's master side

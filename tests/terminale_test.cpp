@@ -106,7 +106,7 @@ TEST(Terminale, PausaUnTastoSenzaInvioNeEco) {
   premi(t, "q");
   ASSERT_TRUE(t.aspetta("\r\n" + inizio));
   t.segna();
-  t.leggi_per(100ms);
+  ASSERT_TRUE(t.aspetta_fermo()); // at the menu's read, all shown
   EXPECT_EQ(t.schermo(), "");
   termios m = t.modi();
   EXPECT_TRUE(m.c_lflag & ECHO);
@@ -205,11 +205,10 @@ TEST(Terminale, XeFsuUnaRiga) {
 TEST(Terminale, InvioDaSoloNonRidisegna) {
   terminale t;
   ASSERT_TRUE(t.aspetta(inizio));
-  t.digita("\n");
-  t.leggi_per(300ms);
+  t.segna();
+  ASSERT_TRUE(t.digita_e_aspetta("\n"));
   EXPECT_EQ(t.schermo(), "\r\n");
-  t.digita("  \n");
-  t.leggi_per(300ms);
+  ASSERT_TRUE(t.digita_e_aspetta("  \n"));
   EXPECT_EQ(t.schermo(), "  \r\n");
   finisci(t);
 }
@@ -371,7 +370,7 @@ TEST(Terminale, CtrlZAllaFineDellAttesa) {
   ASSERT_TRUE(t.aspetta_stato('T', 2s));
   kill(t.processo(), SIGCONT);
   ASSERT_TRUE(t.aspetta("\r\n" + inizio));
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(t.aspetta_fermo()); // at the menu's read
   termios m = t.modi();
   EXPECT_TRUE(m.c_lflag & ECHO);
   EXPECT_TRUE(m.c_lflag & ICANON);
@@ -503,20 +502,21 @@ TEST(Terminale, SegnaleDuranteUnGestore) {
   ASSERT_TRUE(t.aspetta_modi(true));
   kill(t.processo(), SIGTERM);
   int stato = -1;
-  for (auto scadenza = std::chrono::steady_clock::now() + 10s;
-       stato == -1 && std::chrono::steady_clock::now() < scadenza;) {
-    if (t.stato_processo() == 'T') { // stopped inside the handler
-      kill(t.processo(), SIGCONT);
-    }
-    stato = t.fine(20ms);
-  }
+  aspetta_che([&] { return (stato = t.fine(0ms)) != -1; }, 10s,
+              [&] {
+                if (t.stato_processo() == 'T') { // stopped inside the handler
+                  kill(t.processo(), SIGCONT);
+                }
+                un_momento();
+              });
   EXPECT_EQ(stato, 128 + SIGTERM);
   termios m = t.modi();
   EXPECT_TRUE(m.c_lflag & ECHO);
   EXPECT_TRUE(m.c_lflag & ICANON);
 }
 
-// A wait takes no CPU.
+// A wait takes no CPU: over one second of waiting (a span measured, not
+// a wait for the program) it uses at most two clock ticks.
 TEST(Terminale, AttesaSenzaConsumo) {
   terminale t;
   fino_al_risultato(t);
@@ -537,8 +537,7 @@ TEST(Terminale, UscitaSuFile) {
   terminale t(a);
   t.digita("f\n");
   ASSERT_TRUE(t.aspetta_modi(true));
-  std::this_thread::sleep_for(200ms);
-  EXPECT_EQ(t.fine(0ms), -1) << "it did not wait for the key";
+  ASSERT_TRUE(t.aspetta_fermo()) << "it did not wait for the key";
   premi(t);
   EXPECT_EQ(t.fine(), 0);
   EXPECT_EQ(t.file_di_uscita(), menu + fine);

@@ -208,8 +208,9 @@ TEST_P(Videate, OgniPasso) {
     const passo &p = c.passi[i];
     SCOPED_TRACE("step " + std::to_string(i + 1));
     if (p.tasti.empty() && i > 0) {
-      // nothing typed: the window must stay as it is
-      std::this_thread::sleep_for(300ms);
+      // nothing typed: the window must stay as it is once the program
+      // waits for the user again
+      ASSERT_TRUE(t.aspetta_fermo());
     }
     if (!nativo() && !p.tasti.empty()) {
       // wine's console reads the keys once it has the terminal in raw mode
