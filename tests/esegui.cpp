@@ -177,7 +177,7 @@ esecuzione esegui(const richiesta &r) {
     avvia(r.lingua, r.argomenti);
   }
   esecuzione e;
-  e.secondi = r.secondi;
+  e.secondi = r.secondi * fattore_tempo();
   int stato = 0;
   rusage uso = {};
   if (!aspetta_che(
@@ -298,10 +298,19 @@ bool dorme_in_attesa(pid_t processo) {
          std::end(attese);
 }
 
+int fattore_tempo() {
+  static const int fattore = [] {
+    const char *scritto = std::getenv("CONTASEGNI_FATTORE_TEMPO");
+    int f = scritto != nullptr ? std::atoi(scritto) : 1;
+    return f > 0 ? f : 1;
+  }();
+  return fattore;
+}
+
 bool aspetta_che(const std::function<bool()> &condizione,
                  std::chrono::milliseconds entro,
                  const std::function<void()> &intanto) {
-  auto scadenza = std::chrono::steady_clock::now() + entro;
+  auto scadenza = std::chrono::steady_clock::now() + entro * fattore_tempo();
   for (;;) {
     if (condizione()) {
       return true;

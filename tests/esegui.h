@@ -79,9 +79,15 @@ bool segnale_pendente(pid_t processo);
 // Under wine, whose calls all wait alike, it only sleeps.
 bool dorme_in_attesa(pid_t processo);
 
-// Try the condition until it holds or the time is up, calling intanto
-// between tries (to take output, or to let a moment pass): the one way the
-// tests wait for the program. Whether it held.
+// How many times longer every deadline is: $CONTASEGNI_FATTORE_TEMPO, set
+// where the program runs slowly (the 32-bit one under an emulator); 1 when
+// unset.
+int fattore_tempo();
+
+// Try the condition until it holds or the time is up (entro times the
+// factor), calling intanto between tries (to take output, or to let a
+// moment pass): the one way the tests wait for the program. Whether it
+// held.
 bool aspetta_che(const std::function<bool()> &condizione,
                  std::chrono::milliseconds entro,
                  const std::function<void()> &intanto);
