@@ -179,7 +179,7 @@ TEST(Memoria, NumeroEnormeSenzaDati) {
 
 // Storage that cannot be had gets a notice and a new count, not a crash:
 // the native program under an address-space limit, and the 32-bit one,
-// whose address space cannot hold 300000000 records.
+// whose address space cannot hold 300000000 records, nor 600000000.
 struct senza_memoria {
   const char *nome;
   bool (*applicabile)();
@@ -221,7 +221,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "100000000", 256u << 20},
         senza_memoria{"trentadue_bit", trentadue_bit,
                       "only a 32-bit program's address space is too small",
-                      "300000000", RLIM_INFINITY}),
+                      "300000000", RLIM_INFINITY},
+        // 4.8 GB, whose size in bytes wraps past a 32-bit size_t to 505 MB,
+        // which the 32-bit program could have
+        senza_memoria{"trentadue_bit_oltre_4_gb", trentadue_bit,
+                      "only a 32-bit program's sizes wrap at 4 GB",
+                      "600000000", RLIM_INFINITY}),
     [](const ::testing::TestParamInfo<senza_memoria> &i) {
       return std::string(i.param.nome);
     });

@@ -75,6 +75,13 @@ void finisci_senza_controllo(terminale &t) {
   EXPECT_EQ(t.fine(), 0);
 }
 
+// A key ends the wait, the menu comes back, and the program ends from it.
+void al_menu_e_fine(terminale &t) {
+  premi(t);
+  ASSERT_TRUE(t.aspetta(inizio));
+  finisci(t);
+}
+
 TEST(Terminale, OgniSchermataIniziaPulita) {
   terminale t;
   ASSERT_TRUE(t.aspetta(inizio));
@@ -93,9 +100,7 @@ TEST(Terminale, OgniSchermataIniziaPulita) {
   premi(t);
   ASSERT_TRUE(t.aspetta("\r\n" + cancella + "\r\n\r\n\tRisultato : "));
   ASSERT_TRUE(t.aspetta(attesa_risultato));
-  premi(t);
-  ASSERT_TRUE(t.aspetta(inizio));
-  finisci(t);
+  al_menu_e_fine(t);
 }
 
 // A pause returns after one key, with no Enter, and does not echo it.
@@ -177,9 +182,7 @@ TEST(Terminale, AccentoAlMenuUnaSolaSchermata) {
   ASSERT_TRUE(t.aspetta(inizio));
   t.digita("\xc3\xa8\n");
   ASSERT_TRUE(t.aspetta(invito_pausa));
-  premi(t);
-  ASSERT_TRUE(t.aspetta(inizio));
-  finisci(t);
+  al_menu_e_fine(t);
   const std::string &visto = t.tutto();
   std::size_t prima = visto.find("non e' consentito");
   ASSERT_NE(prima, std::string::npos);
@@ -228,9 +231,7 @@ TEST(Terminale, EsempioAllaTastiera) {
   premi(t);
   ASSERT_TRUE(
       t.aspetta(tty(risultato(2, 0, 2, 2, 1, 1).substr(2 + pausa.size()))));
-  premi(t);
-  ASSERT_TRUE(t.aspetta(inizio));
-  finisci(t);
+  al_menu_e_fine(t);
 }
 
 // A signal during a wait ends the program by that signal, with the
@@ -297,9 +298,7 @@ TEST(Terminale, CtrlZEPoiRiprende) {
     const std::string invito = al_risultato ? attesa_risultato : invito_pausa;
     ASSERT_NO_FATAL_FAILURE(sospendi_e_riprendi(t, invito));
     ASSERT_NO_FATAL_FAILURE(sospendi_e_riprendi(t, invito));
-    premi(t);
-    ASSERT_TRUE(t.aspetta(inizio));
-    finisci(t);
+    al_menu_e_fine(t);
   }
 }
 
@@ -319,9 +318,7 @@ TEST(Terminale, CtrlZMentreRimostraLInvito) {
   kill(t.processo(), SIGCONT);
   ASSERT_TRUE(t.aspetta("\r" + invito_pausa))
       << "the prompt was not shown again after the second stop";
-  premi(t);
-  ASSERT_TRUE(t.aspetta(inizio));
-  finisci(t);
+  al_menu_e_fine(t);
 }
 
 // Started by its terminal emulator, as a desktop launcher does, the program
@@ -351,9 +348,7 @@ TEST(Terminale, CtrlZSenzaControlloDeiLavori) {
   EXPECT_EQ(t.tutto().find("x\r\n"), std::string::npos) << "x was echoed";
   ASSERT_TRUE(t.aspetta_fermo());
   ASSERT_TRUE(t.aspetta_modi(true, 0ms)) << "the result did not wait";
-  premi(t);
-  ASSERT_TRUE(t.aspetta(inizio));
-  finisci(t);
+  al_menu_e_fine(t);
 }
 
 // Ctrl-Z just as a wait has put the modes back: once continued, the
@@ -524,9 +519,7 @@ TEST(Terminale, AttesaSenzaConsumo) {
   long prima = t.tempo_cpu();
   std::this_thread::sleep_for(1s);
   EXPECT_LE(t.tempo_cpu() - prima, 2) << "clock ticks in one second of waiting";
-  premi(t);
-  ASSERT_TRUE(t.aspetta(inizio));
-  finisci(t);
+  al_menu_e_fine(t);
 }
 
 // Output to a file holds no escape sequences, and the waits still wait at

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -23,6 +24,8 @@ using namespace std::chrono_literals;
 struct passo {
   std::string tasti;
   std::string schermo;
+  // what a Windows console shows instead, where its echo differs
+  std::optional<std::string> su_windows = std::nullopt;
 };
 
 // The exit status of a case that ends; any status but 0.
@@ -47,6 +50,14 @@ const std::string schermo_fine = fino_al_tasto(fine);
 std::string schermo_risultato(int xp, int xn, int xz, int yp, int yn, int yz) {
   return risultato(xp, xn, xz, yp, yn, yz).substr(2 + pausa.size());
 }
+
+// Three pairs pasted at once, at the pause after them: the terminal echoed
+// them before the screen was cleared.
+const std::string incollati = quanti + coppia1 + x + y + coppia2 + x + y +
+                              coppia3 + x + y + "\n\n" + invito_pausa;
+const std::string incollati_windows = quanti + "3\n" + coppia1 + x + "1 2\n" +
+                                      y + coppia2 + x + "3 4\n" + y + coppia3 +
+                                      x + "-5 6\n" + y + "\n\n" + invito_pausa;
 
 // From the menu to the end, with the exit status 0.
 const std::vector<passo> chiusura = {{"f\r", schermo_fine}, {"k", ""}};
@@ -141,6 +152,20 @@ std::vector<caso> casi() {
       {"ctrl-c alla pausa",
        {{"", menu}, {"x\r", pausa_non_consentito}, {"\x03", ""}},
        non_zero},
+      // pasted data is the reads', not the waits': each wait stays until a
+      // key, and the pasted f is read at the menu after the result. A
+      // terminal echoes the paste at once, before the screen is cleared; a
+      // Windows console echoes each line as it is read.
+      {"dati incollati",
+       {{"", menu},
+        {"i\r3\r1 2\r3 4\r-5 6\rf\r", incollati, incollati_windows},
+        {"", incollati, incollati_windows},
+        {"k", schermo_risultato(2, 1, 0, 3, 0, 0)},
+        {"", schermo_risultato(2, 1, 0, 3, 0, 0)},
+        {"k", schermo_fine},
+        {"", schermo_fine},
+        {"k", ""}},
+       0},
   };
   // The data from a file, the keys from the keyboard: each screen that
   // waits stays until a key is pressed.
@@ -217,13 +242,15 @@ TEST_P(Videate, OgniPasso) {
       ASSERT_TRUE(t.aspetta_modi(true));
     }
     t.digita(p.tasti);
-    if (!p.schermo.empty()) {
+    const std::string &schermo =
+        !nativo() && p.su_windows ? *p.su_windows : p.schermo;
+    if (!schermo.empty()) {
       if (i == 0 && !nativo()) {
         // the first screen comes once wine has started, which on a busy
         // machine may take as long as the start check allows
-        ASSERT_TRUE(t.aspetta_videata(rendi(p.schermo), avvio_di_wine));
+        ASSERT_TRUE(t.aspetta_videata(rendi(schermo), avvio_di_wine));
       } else {
-        ASSERT_TRUE(t.aspetta_videata(rendi(p.schermo)));
+        ASSERT_TRUE(t.aspetta_videata(rendi(schermo)));
       }
     }
   }
