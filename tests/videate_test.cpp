@@ -72,9 +72,9 @@ const struct {
   const char *nome;
   const char *byte;
 } tasti[] = {
-    {"lettera", "k"},      {"invio", "\r"},  {"esc", "\x1b"},
-    {"freccia", "\x1b[A"}, {"f1", "\x1bOP"}, {"f5", "\x1b[15~"},
-    {"f12", "\x1b[24~"},
+    {"lettera", "k"},      {"invio", "\r"},    {"esc", "\x1b"},
+    {"freccia", "\x1b[A"}, {"f1", "\x1bOP"},   {"f5", "\x1b[15~"},
+    {"f12", "\x1b[24~"},   {"ctrl-s", "\x13"},
 };
 
 // From the menu, one run of one pair and back to the menu: the program
