@@ -1,4 +1,4 @@
-// The parts of the command line's texts that each platform has its own,
+// The pieces of the command line's texts that each platform has its own,
 // in the habits of its users; one file per platform, chosen by the build.
 #pragma once
 

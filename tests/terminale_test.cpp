@@ -372,6 +372,23 @@ TEST(Terminale, CtrlZAllaFineDellAttesa) {
   finisci(t);
 }
 
+// At the shell's prompt, start the program and find its process.
+void lancia_dall_interprete(terminale &t) {
+  ASSERT_TRUE(t.aspetta(prompt_interprete));
+  t.digita(programma() + "\n");
+  ASSERT_TRUE(t.trova_programma());
+}
+
+// From the menu to the end, at a shell, which then has the status 0.
+void finisci_all_interprete(terminale &t) {
+  t.digita("f\n");
+  ASSERT_TRUE(t.aspetta("Fine del programma"));
+  premi(t);
+  ASSERT_TRUE(t.aspetta(prompt_interprete));
+  t.digita("echo stato=$?\n");
+  EXPECT_TRUE(t.aspetta("stato=0\r\n"));
+}
+
 // Ctrl-Z at a wait, then bg, then fg, at an interactive shell: a job in
 // the background never changes the terminal's modes, so the shell keeps
 // its echo; brought back, the wait has its own modes again and one key
@@ -385,9 +402,7 @@ TEST(Terminale, CtrlZBgEFgAllInterprete) {
     avvio a;
     a.interprete = true;
     terminale t(a);
-    ASSERT_TRUE(t.aspetta(prompt_interprete));
-    t.digita(programma() + "\n");
-    ASSERT_TRUE(t.trova_programma());
+    ASSERT_NO_FATAL_FAILURE(lancia_dall_interprete(t));
     if (al_risultato) {
       ASSERT_NO_FATAL_FAILURE(fino_al_risultato(t));
     } else {
@@ -415,12 +430,7 @@ TEST(Terminale, CtrlZBgEFgAllInterprete) {
         << "the prompt was not shown again";
     t.digita("k");
     ASSERT_TRUE(t.aspetta(inizio));
-    t.digita("f\n");
-    ASSERT_TRUE(t.aspetta("Fine del programma"));
-    premi(t);
-    ASSERT_TRUE(t.aspetta(prompt_interprete));
-    t.digita("echo stato=$?\n");
-    EXPECT_TRUE(t.aspetta("stato=0\r\n"));
+    finisci_all_interprete(t);
     // the key ended the wait and was no menu choice
     const std::string &visto = t.tutto();
     std::size_t consentito = visto.find("non e' consentito");
@@ -442,9 +452,7 @@ TEST(Terminale, CtrlZEFgDueVolteAllInterprete) {
   avvio a;
   a.interprete = true;
   terminale t(a);
-  ASSERT_TRUE(t.aspetta(prompt_interprete));
-  t.digita(programma() + "\n");
-  ASSERT_TRUE(t.trova_programma());
+  ASSERT_NO_FATAL_FAILURE(lancia_dall_interprete(t));
   ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
   for (int volta = 1; volta <= 2; ++volta) {
     SCOPED_TRACE("Ctrl-Z number " + std::to_string(volta));
@@ -460,12 +468,7 @@ TEST(Terminale, CtrlZEFgDueVolteAllInterprete) {
   }
   premi(t);
   ASSERT_TRUE(t.aspetta(inizio));
-  t.digita("f\n");
-  ASSERT_TRUE(t.aspetta("Fine del programma"));
-  premi(t);
-  ASSERT_TRUE(t.aspetta(prompt_interprete));
-  t.digita("echo stato=$?\n");
-  EXPECT_TRUE(t.aspetta("stato=0\r\n"));
+  finisci_all_interprete(t);
 }
 
 // A signal ignored from the start, as nohup ignores it, stays ignored
