@@ -262,6 +262,9 @@ std::string campi_di_stato(pid_t processo) {
              : riga.substr(chiusa + 2);
 }
 
+namespace {
+
+// Whether a signal is pending for the process, from /proc/PID/status.
 bool segnale_pendente(pid_t processo) {
   std::ifstream f("/proc/" + std::to_string(processo) + "/status");
   std::string riga;
@@ -274,6 +277,8 @@ bool segnale_pendente(pid_t processo) {
   }
   return false;
 }
+
+} // namespace
 
 bool dorme_in_attesa(pid_t processo) {
   std::string campi = campi_di_stato(processo);
@@ -335,12 +340,6 @@ long sonni(pid_t processo) {
   }
   return -1;
 }
-
-namespace {
-
-using orologio = std::chrono::steady_clock;
-
-} // namespace
 
 condotto::condotto(const tubi &t) {
   nome_errori = file_temporaneo("");

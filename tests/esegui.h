@@ -70,9 +70,6 @@ std::string visibile(const std::string &s);
 // process is gone.
 std::string campi_di_stato(pid_t processo);
 
-// Whether a signal is pending for the process, from /proc/PID/status.
-bool segnale_pendente(pid_t processo);
-
 // Whether the process sleeps where a program waits for its input or for
 // room for its output: in a read, a write or a wait for either, with no
 // signal pending for it (not, say, in a change of a terminal's modes).
