@@ -6,12 +6,13 @@
 #include "riga_di_comando.h"
 
 #include "aiuto.h"
+#include "console.h"
 #include "sistema.h"
 #include "uscita.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -52,13 +53,26 @@ constexpr int stato_file_mancante = 1;
   std::exit(0);
 }
 
+// End with a status after an error message, which stays readable: a
+// console window of the program's own closes as it ends, so there the
+// program first waits for a key.
+[[noreturn]] void esci_dopo_errore(std::string_view messaggio, int stato) {
+  scrivi_errore(messaggio);
+  if (finestra_propria()) {
+    pausa();
+    svuota();
+  }
+  std::exit(stato);
+}
+
 // Refuse a command-line word, before anything is shown or read.
-[[noreturn]] void rifiuta(const char *motivo, std::string_view parola) {
-  std::fprintf(stderr,
-               "contasegni: %s: '%.*s'\n"
-               "Prova 'contasegni --help' per maggiori informazioni.\n",
-               motivo, static_cast<int>(parola.size()), parola.data());
-  std::exit(stato_uso_sbagliato);
+[[noreturn]] void rifiuta(std::string_view motivo, std::string_view parola) {
+  std::string messaggio = "contasegni: ";
+  messaggio += motivo;
+  messaggio += ": '";
+  messaggio += parola;
+  messaggio += "'\nProva 'contasegni --help' per maggiori informazioni.\n";
+  esci_dopo_errore(messaggio, stato_uso_sbagliato);
 }
 
 // What an option asks for.
@@ -131,9 +145,12 @@ void apri(const char *nome) {
     return;
   }
   if (int errore = apri_dati(nome); errore != 0) {
-    std::fprintf(stderr, "contasegni: impossibile aprire '%s': %s\n", nome,
-                 std::strerror(errore));
-    std::exit(stato_file_mancante);
+    std::string messaggio = "contasegni: impossibile aprire '";
+    messaggio += nome;
+    messaggio += "': ";
+    messaggio += std::strerror(errore);
+    messaggio += '\n';
+    esci_dopo_errore(messaggio, stato_file_mancante);
   }
 }
 

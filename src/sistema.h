@@ -30,6 +30,9 @@ int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti);
 // otherwise the system's error code.
 int scrivi_uscita(const char *blocco, std::size_t lunghezza);
 
+// Write raw bytes to the standard error, as to the standard output.
+int scrivi_errori(const char *blocco, std::size_t lunghezza);
+
 // Whether the standard input, or the standard output, is a terminal.
 bool ingresso_terminale();
 bool uscita_terminale();
@@ -43,6 +46,11 @@ bool uscita_terminale();
 // error code of a failed read, once the terminal is put back; the modes
 // are put back also when mostra ends the program.
 int aspetta_tasto(std::string_view invito, void (*mostra)());
+
+// Whether the program has a console window of its own, which closes as it
+// ends (on Windows, a double click or a file dropped on it): a message
+// written just before the end would flash away unread.
+bool finestra_propria();
 
 // Memory for a block to be filled from its start, such as the records of a
 // run, untouched here; null when it cannot be had. A large one is mapped

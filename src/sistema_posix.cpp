@@ -380,15 +380,17 @@ int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti) {
   }
 }
 
+namespace {
+
 // Write all the bytes, through partial writes and a non-blocking output.
-int scrivi_uscita(const char *blocco, std::size_t lunghezza) {
+int scrivi_tutto(int descrittore, const char *blocco, std::size_t lunghezza) {
   while (lunghezza > 0) {
-    ssize_t n = write(STDOUT_FILENO, blocco, lunghezza);
+    ssize_t n = write(descrittore, blocco, lunghezza);
     if (n > 0) {
       blocco += n;
       lunghezza -= static_cast<std::size_t>(n);
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd attesa = {STDOUT_FILENO, POLLOUT, 0};
+      pollfd attesa = {descrittore, POLLOUT, 0};
       poll(&attesa, 1, -1);
     } else if (n == 0 || errno != EINTR) {
       return n == 0 ? EIO : errno;
@@ -396,6 +398,19 @@ int scrivi_uscita(const char *blocco, std::size_t lunghezza) {
   }
   return 0;
 }
+
+} // namespace
+
+int scrivi_uscita(const char *blocco, std::size_t lunghezza) {
+  return scrivi_tutto(STDOUT_FILENO, blocco, lunghezza);
+}
+
+int scrivi_errori(const char *blocco, std::size_t lunghezza) {
+  return scrivi_tutto(STDERR_FILENO, blocco, lunghezza);
+}
+
+// A terminal's window belongs to its shell, or outlives the program.
+bool finestra_propria() { return false; }
 
 // Asked once: the standard streams do not change during a run.
 bool ingresso_terminale() {

@@ -6,9 +6,9 @@
 #include "sistema.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -106,8 +106,16 @@ void svuota() {
 // On the terminal of the output the message starts a line of its own, not
 // after a prompt; elsewhere (a log file) it needs none.
 void termina_per_errore(guasto tipo, int errore) {
-  const char *a_capo = !a_inizio_riga && errori_sullo_schermo() ? "\n" : "";
-  std::fprintf(stderr, "%s%s%s\n", a_capo,
-               messaggi_guasto[static_cast<int>(tipo)], std::strerror(errore));
+  std::string messaggio = !a_inizio_riga && errori_sullo_schermo() ? "\n" : "";
+  messaggio += messaggi_guasto[static_cast<int>(tipo)];
+  messaggio += std::strerror(errore);
+  messaggio += '\n';
+  scrivi_errore(messaggio);
   std::exit(1);
+}
+
+// A message on the standard error; if even that fails, nothing is left to
+// tell it to, and the exit status says it.
+void scrivi_errore(std::string_view messaggio) {
+  static_cast<void>(scrivi_errori(messaggio.data(), messaggio.size()));
 }

@@ -14,6 +14,9 @@ void scrivi(long long numero);
 // termina_per_errore does.
 void svuota();
 
+// Write a message on the standard error at once.
+void scrivi_errore(std::string_view messaggio);
+
 // Which way a system call failed.
 enum class guasto { lettura, scrittura };
 

@@ -5,6 +5,7 @@
 #include "sistema.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,14 @@ int scrivi_uscita(const char *blocco, std::size_t lunghezza) {
   return 0;
 }
 
+int scrivi_errori(const char *blocco, std::size_t lunghezza) {
+  return static_cast<int>(std::fwrite(blocco, 1, lunghezza, stderr)) ==
+                 static_cast<int>(lunghezza)
+             ? 0
+             : EIO;
+}
+
+bool finestra_propria() { return false; }
 bool ingresso_terminale() { return false; }
 bool uscita_terminale() { return false; }
 int aspetta_tasto(std::string_view, void (*mostra)()) {

@@ -225,8 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 4.8 GB, whose size in bytes wraps past a 32-bit size_t to 505 MB,
         // which the 32-bit program could have
         senza_memoria{"trentadue_bit_oltre_4_gb", trentadue_bit,
-                      "only a 32-bit program's sizes wrap at 4 GB",
-                      "600000000", RLIM_INFINITY}),
+                      "only a 32-bit program's sizes wrap at 4 GB", "600000000",
+                      RLIM_INFINITY}),
     [](const ::testing::TestParamInfo<senza_memoria> &i) {
       return std::string(i.param.nome);
     });
@@ -616,7 +616,9 @@ TEST(File, DatiDaUnFile) {
   char modello[] = "/tmp/contasegni-cartellaXXXXXX";
   ASSERT_NE(mkdtemp(modello), nullptr);
   const std::string cartella = modello;
-  const std::string nome = cartella + "/i miei dati di Nicol\xc3\xb2.txt";
+  const std::string nome =
+      cartella +
+      "/i miei dati di Nicol\xc3\xb2 \xe4\xb8\xad \xf0\x9f\x98\x80.txt";
   {
     std::ofstream f(nome, std::ios::binary);
     f << "i\n1\n1 1\nf\n";

@@ -56,6 +56,15 @@ namespace {
     tcsetpgrp(STDIN_FILENO, getpid());
     signal(SIGTTOU, SIG_DFL);
   }
+  if (!nativo()) {
+    // A Windows console has no job control: Ctrl-Z is a key there, which
+    // reaches wine's console only when the terminal makes no stop of it.
+    termios modi;
+    if (tcgetattr(STDIN_FILENO, &modi) == 0) {
+      modi.c_cc[VSUSP] = _POSIX_VDISABLE;
+      tcsetattr(STDIN_FILENO, TCSANOW, &modi);
+    }
+  }
   rlimit senza_core = {0, 0};
   setrlimit(RLIMIT_CORE, &senza_core);
   for (int segnale : a.ignorati) {
@@ -81,7 +90,11 @@ namespace {
     dup2(fd, STDERR_FILENO);
     close(fd);
   }
-  setenv("LC_ALL", "C", 1);
+  // a UTF-8 terminal, as most are: wine's console decodes the keys by it
+  setenv("LC_ALL", "C.UTF-8", 1);
+  if (a.da_cmd) {
+    setenv("CONTASEGNI_DA_CMD", "1", 1);
+  }
   if (a.tipo.empty()) {
     unsetenv("TERM");
   } else {

@@ -52,7 +52,8 @@ struct avvio {
   bool errori_su_file = false;   // standard error to a file
   bool uscita_su_tubo = false;   // standard output to a pipe the test holds
   std::vector<std::string> argomenti; // the command line after the name
-  std::string precarica;      // a shared object to load into the program
+  bool da_cmd = false;   // the Windows program started by cmd, not directly
+  std::string precarica; // a shared object to load into the program
   std::string tipo = "xterm"; // $TERM; unset when empty
   int righe = 40;             // the window's size
   int colonne = 100;

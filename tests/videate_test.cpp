@@ -26,21 +26,28 @@ struct passo {
   std::string schermo;
   // what a Windows console shows instead, where its echo differs
   std::optional<std::string> su_windows = std::nullopt;
+  // the keys typed there instead, where its keys differ
+  std::optional<std::string> tasti_windows = std::nullopt;
 };
 
 // The exit status of a case that ends; any status but 0.
 constexpr int non_zero = -2;
 
+// Where a case runs.
+enum class dove { ovunque, posix, windows };
+
 struct caso {
-  caso(std::string n, std::vector<passo> p, int s, bool c = false,
-       std::string d = "")
-      : nome(std::move(n)), passi(std::move(p)), stato(s), ctrl_d(c),
-        dati(std::move(d)) {}
+  caso(std::string n, std::vector<passo> p, int s, std::string d = "",
+       std::vector<std::string> a = {}, dove w = dove::ovunque, bool c = false)
+      : nome(std::move(n)), passi(std::move(p)), stato(s), dati(std::move(d)),
+        argomenti(std::move(a)), piattaforma(w), da_cmd(c) {}
   std::string nome;
   std::vector<passo> passi;
   int stato;        // the exit status once the last step is done
-  bool ctrl_d;      // Ctrl-D ends the input of a POSIX terminal only
   std::string dati; // the standard input from a file holding this
+  std::vector<std::string> argomenti; // the command line after the name
+  dove piattaforma;
+  bool da_cmd; // started by Windows' cmd, not by the terminal's shell
 };
 
 const std::string pausa_non_consentito = fino_al_tasto(non_consentito);
@@ -87,36 +94,96 @@ const std::vector<passo> nuova_corsa = {
     {"k", schermo_risultato(1, 0, 0, 1, 0, 0)},
     {"k", menu}};
 
-// Ctrl-D at a terminal, typed after these steps of a run that showed this
+// The key that ends the input at a POSIX terminal (Ctrl-D), and at the
+// start of a line in a Windows console (Ctrl-Z, Enter), which echoes it.
+const std::string fine_ingresso = "\x04";
+const std::string fine_ingresso_windows = "\x1a\r";
+const std::string eco_fine_ingresso_windows = "^Z\n";
+
+// The end of the input, typed after these steps of a run that showed this
 // screen, ends the read in progress, not the program: the result of what
 // was read, then a new run.
-caso ctrl_d(const char *nome, const std::vector<passo> &passi,
-            const std::string &schermo, const std::string &risultato) {
+caso fine_lettura(const char *nome, const std::vector<passo> &passi,
+                  const std::string &schermo, const std::string &risultato) {
   std::vector<passo> tutti = {{"", menu}, {"i\r", quanti}};
   tutti = unisci(tutti, passi);
-  tutti = unisci(tutti, {{"\x04", schermo + "\n\n" + invito_pausa},
-                         {"k", risultato},
-                         {"k", menu}});
-  return {nome, unisci(unisci(tutti, nuova_corsa), chiusura), 0, true};
+  tutti = unisci(tutti,
+                 {{fine_ingresso, schermo + "\n\n" + invito_pausa,
+                   schermo + eco_fine_ingresso_windows + "\n\n" + invito_pausa,
+                   fine_ingresso_windows},
+                  {"k", risultato},
+                  {"k", menu}});
+  return {nome, unisci(unisci(tutti, nuova_corsa), chiusura), 0};
 }
 
-std::vector<caso> casi_ctrl_d() {
+std::vector<caso> casi_fine_ingresso() {
   const std::string una = quanti + "2\n" + coppia1 + x + "5\n" + y;
   const std::string due = una + "-5\n" + coppia2 + x;
   const std::string mezza = quanti + "1\n" + coppia1 + x + "3\n" + y;
   return {
-      ctrl_d("ctrl-d al numero", {}, quanti,
-             schermo_risultato(0, 0, 0, 0, 0, 0)),
-      ctrl_d(
-          "ctrl-d alla x",
+      fine_lettura("fine dell'ingresso al numero", {}, quanti,
+                   schermo_risultato(0, 0, 0, 0, 0, 0)),
+      fine_lettura(
+          "fine dell'ingresso alla x",
           {{"2\r", quanti + "2\n" + coppia1 + x}, {"5\r", una}, {"-5\r", due}},
           due, schermo_risultato(1, 0, 0, 0, 1, 0)),
-      ctrl_d("ctrl-d alla y",
-             {{"1\r", quanti + "1\n" + coppia1 + x}, {"3\r", mezza}}, mezza,
-             schermo_risultato(1, 0, 0, 0, 0, 0)),
-      {"ctrl-d al menu",
-       {{"", menu}, {"\x04", schermo_fine}, {"k", ""}},
-       0,
+      fine_lettura("fine dell'ingresso alla y",
+                   {{"1\r", quanti + "1\n" + coppia1 + x}, {"3\r", mezza}},
+                   mezza, schermo_risultato(1, 0, 0, 0, 0, 0)),
+      {"fine dell'ingresso al menu",
+       {{"", menu},
+        {fine_ingresso, schermo_fine, std::nullopt, fine_ingresso_windows},
+        {"k", ""}},
+       0},
+  };
+}
+
+// A letter beyond ASCII at the menu is one choice, whatever its size in
+// UTF-8 or UTF-16: one invalid-choice screen, then the menu again.
+std::vector<caso> casi_lettere() {
+  const struct {
+    const char *nome;
+    const char *byte;
+  } lettere[] = {{"e accentata", "\xc3\xa8"},
+                 {"ideogramma", "\xe4\xb8\xad"},
+                 {"emoji", "\xf0\x9f\x98\x80"}};
+  std::vector<caso> c;
+  for (const auto &l : lettere) {
+    c.push_back({std::string(l.nome) + " al menu",
+                 unisci({{"", menu},
+                         {std::string(l.byte) + "\r", pausa_non_consentito},
+                         {"k", menu}},
+                        chiusura),
+                 0});
+  }
+  return c;
+}
+
+// A file of data that cannot be opened: the message names it whole, in
+// any script. On Windows a console window of the program's own (a file
+// dropped on it) waits for a key after the message, and from cmd nothing
+// waits.
+std::vector<caso> casi_file_mancante() {
+  // Wine's console shows a character beyond the BMP as two replacement
+  // characters, wherever it comes from: this name keeps to the BMP.
+  const std::string nome = "manca-\xc3\xa8-\xe4\xb8\xad.txt";
+  const std::string messaggio = "contasegni: impossibile aprire '" + nome +
+                                "': No such file or directory\n";
+  return {
+      {"file mancante", {{"", messaggio}}, 1, "", {nome}, dove::posix},
+      {"file mancante in una finestra propria",
+       {{"", messaggio + invito_pausa}, {"k", ""}},
+       1,
+       "",
+       {nome},
+       dove::windows},
+      {"file mancante da cmd",
+       {{"", "contasegni: impossibile aprire 'manca.txt': No such file or "
+             "directory\n"}},
+       1,
+       "",
+       {"manca.txt"},
+       dove::windows,
        true},
   };
 }
@@ -177,11 +244,11 @@ std::vector<caso> casi() {
                    {"", schermo_fine},
                    {"k", ""}},
                   0,
-                  false,
                   "i\n1\n2 -3\nf\n"};
   c.push_back(da_file);
-  for (const caso &d : casi_ctrl_d()) {
-    c.push_back(d);
+  for (const auto &gruppo :
+       {casi_fine_ingresso(), casi_lettere(), casi_file_mancante()}) {
+    c.insert(c.end(), gruppo.begin(), gruppo.end());
   }
   for (const auto &t : tasti) {
     c.push_back({std::string("pausa con ") + t.nome,
@@ -215,9 +282,9 @@ constexpr std::chrono::milliseconds avvio_di_wine = 60s;
 
 TEST_P(Videate, OgniPasso) {
   const caso &c = GetParam();
-  if (c.ctrl_d && !nativo()) {
-    GTEST_SKIP() << "in a Windows console Ctrl-D is a key, not the end of "
-                    "the input";
+  if (c.piattaforma == (nativo() ? dove::windows : dove::posix)) {
+    GTEST_SKIP() << (nativo() ? "a case of the Windows console"
+                              : "a case of the POSIX terminal");
   }
   if (!c.dati.empty() && !nativo()) {
     GTEST_SKIP() << "wine's console takes its keys from the terminal only "
@@ -228,6 +295,8 @@ TEST_P(Videate, OgniPasso) {
   avvio a;
   a.ingresso_da_file = !c.dati.empty();
   a.ingresso = c.dati;
+  a.argomenti = c.argomenti;
+  a.da_cmd = c.da_cmd;
   terminale t(a);
   for (std::size_t i = 0; i < c.passi.size(); ++i) {
     const passo &p = c.passi[i];
@@ -241,7 +310,7 @@ TEST_P(Videate, OgniPasso) {
       // wine's console reads the keys once it has the terminal in raw mode
       ASSERT_TRUE(t.aspetta_modi(true));
     }
-    t.digita(p.tasti);
+    t.digita(!nativo() && p.tasti_windows ? *p.tasti_windows : p.tasti);
     const std::string &schermo =
         !nativo() && p.su_windows ? *p.su_windows : p.schermo;
     if (!schermo.empty()) {
