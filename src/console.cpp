@@ -3,6 +3,7 @@
 
 #include "console.h"
 
+#include "attesa.h"
 #include "sistema.h"
 #include "uscita.h"
 
@@ -34,11 +35,15 @@ void pausa() {
   scrivi(a_capo);
 }
 
-// Everything shown is on screen before the program waits for the user, and
-// only once the keys typed before have been set aside for the reads.
+// Everything shown goes to the wait, which writes it out once the keys
+// typed before it are set aside for the reads.
 void tasto(std::string_view invito) {
   scrivi(invito);
-  if (int errore = aspetta_tasto(invito, svuota); errore != 0) {
-    termina_per_errore(guasto::lettura, errore);
+  fine_attesa fine = aspetta_tasto(consegna_coda(), invito);
+  if (fine.scrittura != 0) {
+    termina_per_errore(guasto::scrittura, fine.scrittura);
+  }
+  if (fine.lettura != 0) {
+    termina_per_errore(guasto::lettura, fine.lettura);
   }
 }

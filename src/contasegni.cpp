@@ -2,6 +2,7 @@
 // and counts how many x and how many y are greater than, less than and
 // equal to zero.
 
+#include "attesa.h"
 #include "console.h"
 #include "letture.h"
 #include "riga_di_comando.h"
@@ -259,6 +260,8 @@ void fine() {
 // The menu loop; the end screen is the only way out, with status 0 once
 // everything shown has been written.
 int main(int argc, char **argv) {
+  prepara_sistema();
+  prepara_attese();
   leggi_riga_di_comando(argc, argv);
   for (;;) {
     menu();

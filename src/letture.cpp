@@ -11,6 +11,7 @@
 
 #include "letture.h"
 
+#include "attesa.h"
 #include "codifica.h"
 #include "numero.h"
 #include "sistema.h"
@@ -42,8 +43,11 @@ codifica forma = codifica::da_scoprire;
 unsigned char grezzo[capienza / 3 * 2];
 std::size_t attesi = 0; // bytes waiting at the start of grezzo
 
-// Read raw input; 0 at end of input. A failed read ends the program.
+// Read raw input; 0 at end of input. A failed read ends the program. At a
+// terminal the read waits for its line showing its prompt again after a
+// stop, as the key waits do.
 std::size_t leggi_grezzo(void *dove, std::size_t massimo) {
+  aspetta_ingresso(riga_in_corso());
   std::size_t letti = 0;
   if (int errore = leggi_ingresso(static_cast<char *>(dove), massimo, letti);
       errore != 0) {

@@ -159,7 +159,6 @@ void apri(const char *nome) {
 // The options first, each acted on as it is read; then the operands: the
 // second one is refused, the first is the data.
 void leggi_riga_di_comando(int argc, char **argv) {
-  prepara_sistema();
   argv = argomenti(argc, argv);
   const char *operandi[2] = {nullptr, nullptr};
   int quanti = 0;

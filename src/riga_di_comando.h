@@ -5,6 +5,5 @@
 // FILE, made the standard input, or from the standard input itself.
 #pragma once
 
-// Prepare the system (the language of its error texts, the console), then
-// read the command line, ending the program when it asks for no run.
+// Read the command line, ending the program when it asks for no run.
 void leggi_riga_di_comando(int argc, char **argv);

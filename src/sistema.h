@@ -1,6 +1,7 @@
-// System layer: the little the program needs from the operating system and
-// the terminal. One implementation per platform, chosen by the build; it
-// uses nothing else of the program.
+// System layer: the little the program needs from the operating system:
+// the standard streams, the file of the data, the records' memory, the
+// clear of the window. One implementation per platform, chosen by the
+// build; it uses nothing else of the program.
 #pragma once
 
 #include <cstddef>
@@ -23,29 +24,26 @@ int apri_dati(const char *nome);
 bool errori_sullo_schermo();
 
 // Read at most massimo raw bytes of the standard input into blocco; letti
-// is 0 at end of input. Returns 0, or the system's error code.
+// is 0 at end of input. What was typed ahead of a key wait comes first.
+// Returns 0, or the system's error code.
 int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti);
 
-// Write raw bytes to the standard output. Returns 0 when all went out,
-// otherwise the system's error code.
-int scrivi_uscita(const char *blocco, std::size_t lunghezza);
+// Keys typed at a POSIX terminal ahead of a key wait, which the wait sets
+// aside for the reads: the bytes, and an end of input typed there
+// (Ctrl-D), in the order typed; whether any are still to be read. (A
+// Windows wait gives them back to the console instead.)
+void anticipa(std::string_view byte);
+void anticipa_fine();
+bool anticipo_in_attesa();
 
-// Write raw bytes to the standard error, as to the standard output.
+// Write raw bytes to the standard output, or to the standard error.
+// Returns 0 when all went out, otherwise the system's error code.
+int scrivi_uscita(const char *blocco, std::size_t lunghezza);
 int scrivi_errori(const char *blocco, std::size_t lunghezza);
 
 // Whether the standard input, or the standard output, is a terminal.
 bool ingresso_terminale();
 bool uscita_terminale();
-
-// Wait for one key press at the keyboard, without echo and without Enter.
-// The keys typed before the wait are set aside for the reads of the data
-// first; then mostra writes out the screen, its prompt invito last, so
-// that a key pressed once the prompt shows is the answer. The prompt is
-// shown again when the program was stopped and continued meanwhile. With
-// no keyboard to wait at, it only calls mostra. Returns 0, or the system's
-// error code of a failed read, once the terminal is put back; the modes
-// are put back also when mostra ends the program.
-int aspetta_tasto(std::string_view invito, void (*mostra)());
 
 // Whether the program has a console window of its own, which closes as it
 // ends (on Windows, a double click or a file dropped on it): a message

@@ -16,17 +16,30 @@ constexpr const char *messaggi_guasto[] = {"contasegni: errore di lettura: ",
                                            "contasegni: errore di scrittura: "};
 
 char uscita[1 << 16];
-std::size_t pieno = 0;     // bytes queued in uscita
-bool a_inizio_riga = true; // the last byte written out ended a line
+std::size_t pieno = 0; // bytes queued in uscita
+// What was written out after the last line feed: the line the cursor is
+// on, which ends with the prompt a read waits at.
+std::string ultima_riga;
+
+// Follow the line written last through the bytes written out.
+void segui_riga(const char *blocco, std::size_t quanti) {
+  const char *fine = blocco + quanti;
+  const char *inizio = fine;
+  while (inizio > blocco && *(inizio - 1) != '\n') {
+    --inizio;
+  }
+  if (inizio > blocco) {
+    ultima_riga.clear();
+  }
+  ultima_riga.append(inizio, fine);
+}
 
 // Write bytes out now; a lost write ends the program.
 void manda(const char *blocco, std::size_t quanti) {
   if (int errore = scrivi_uscita(blocco, quanti); errore != 0) {
     termina_per_errore(guasto::scrittura, errore);
   }
-  if (quanti > 0) {
-    a_inizio_riga = blocco[quanti - 1] == '\n';
-  }
+  segui_riga(blocco, quanti);
 }
 
 // The texts copied in pieces of fixed length: every prompt is this long.
@@ -90,6 +103,17 @@ void scrivi(long long numero) {
   pieno = static_cast<std::size_t>(fine - uscita);
 }
 
+std::string_view riga_in_corso() { return ultima_riga; }
+
+// The queue is emptied at once; its bytes stay in place until the next
+// text is queued.
+std::string_view consegna_coda() {
+  std::string_view coda(uscita, pieno);
+  pieno = 0;
+  segui_riga(coda.data(), coda.size());
+  return coda;
+}
+
 // Write out the queue; a lost write ends the program.
 void svuota() {
   if (pieno == 0) {
@@ -106,7 +130,8 @@ void svuota() {
 // On the terminal of the output the message starts a line of its own, not
 // after a prompt; elsewhere (a log file) it needs none.
 void termina_per_errore(guasto tipo, int errore) {
-  std::string messaggio = !a_inizio_riga && errori_sullo_schermo() ? "\n" : "";
+  std::string messaggio =
+      !ultima_riga.empty() && errori_sullo_schermo() ? "\n" : "";
   messaggio += messaggi_guasto[static_cast<int>(tipo)];
   messaggio += std::strerror(errore);
   messaggio += '\n';

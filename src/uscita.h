@@ -17,6 +17,15 @@ void svuota();
 // Write a message on the standard error at once.
 void scrivi_errore(std::string_view messaggio);
 
+// Hand what is queued to whoever writes it out itself (a key wait, which
+// writes its screen once the keys typed before it are set aside): the
+// text, valid until the next one is queued, and the queue empty.
+std::string_view consegna_coda();
+
+// What the line the cursor is on holds, as written out: after a prompt,
+// the prompt's line.
+std::string_view riga_in_corso();
+
 // Which way a system call failed.
 enum class guasto { lettura, scrittura };
 

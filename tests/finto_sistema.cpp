@@ -56,10 +56,9 @@ int scrivi_errori(const char *blocco, std::size_t lunghezza) {
 bool finestra_propria() { return false; }
 bool ingresso_terminale() { return false; }
 bool uscita_terminale() { return false; }
-int aspetta_tasto(std::string_view, void (*mostra)()) {
-  mostra();
-  return 0;
-}
+void anticipa(std::string_view) {}
+void anticipa_fine() {}
+bool anticipo_in_attesa() { return false; }
 int pulisci_finestra() { return 0; }
 void *prendi_memoria(std::size_t byte) { return std::malloc(byte); }
 void rendi_memoria(void *inizio, std::size_t) { std::free(inizio); }
