@@ -5,10 +5,16 @@
 // A POSIX program has only the GNU options.
 bool parola_di_aiuto(std::string_view) { return false; }
 
-// A file, a redirection and a pipe from printf, as a POSIX shell writes
-// them.
+// Ctrl-D at a terminal; a file, a redirection and a pipe from printf, as a
+// POSIX shell writes them.
 std::string_view aiuto_della_piattaforma() {
   return "\n"
+         "Alla tastiera, Ctrl-D finisce l'ingresso: al menu' chiude il "
+         "programma, tra\n"
+         "le coppie mostra il risultato di quelle scritte. Se i dati finiscono "
+         "tra la\n"
+         "x e la y di una coppia, la sua x e' contata e la y no.\n"
+         "\n"
          "I dati possono venire anche da un FILE o da una pipe, nella stessa "
          "forma:\n"
          "la scelta, il numero di coppie, le coppie, e \"f\" alla fine; con "

@@ -26,9 +26,9 @@ struct fine_attesa {
 // however it ends.
 fine_attesa aspetta_tasto(std::string_view schermo, std::string_view invito);
 
-// Wait until the standard input, a terminal, has a line for the reads,
-// showing riga, the line the read's prompt is on, again after the program
-// was stopped and continued meanwhile. It returns at once when nothing
-// would show again: the input is no terminal, the output is none, or keys
-// set aside for the reads are waiting.
+// Wait until the standard input has something for the reads, showing
+// riga, the line the read's prompt is on, again when the program was
+// stopped and continued meanwhile in the foreground of the terminal the
+// input comes from. It returns at once when the output is no terminal, or
+// when keys set aside for the reads are waiting.
 void aspetta_ingresso(std::string_view riga);

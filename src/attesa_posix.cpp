@@ -62,8 +62,6 @@ int errore_tasto = 0; // a failed read of the keyboard
 // A continuation after a stop came: the prompt, gone up the screen under
 // the shell's lines, is to be shown again.
 volatile sig_atomic_t ripreso = 0;
-// The wait's modes may be on the keyboard.
-volatile sig_atomic_t modi_in_uso = 0;
 // The signal mask outside a wait, which its sleep lets in.
 sigset_t maschera_fuori;
 // The handling of each signal before the wait, and which ones it took.
@@ -87,17 +85,11 @@ void metti_modi(const termios &modi) {
 // A signal that ends the process, during a wait: the user's modes back,
 // then its default action, with its core dump where it makes one.
 void segnale_fatale(int segnale) {
-  if (modi_in_uso != 0) {
-    metti_modi(salvati);
-  }
+  metti_modi(salvati);
   struct sigaction normale = {};
   normale.sa_handler = SIG_DFL;
   sigaction(segnale, &normale, nullptr);
-  sigset_t solo;
-  sigemptyset(&solo);
-  sigaddset(&solo, segnale);
-  sigprocmask(SIG_UNBLOCK, &solo, nullptr);
-  raise(segnale);
+  raise(segnale); // held until the handler returns, then acts
 }
 
 // Ctrl-Z, let in only while the wait sleeps: the user's modes while
@@ -123,8 +115,8 @@ void segnale_sospensione(int) {
 // process ignores it; its handling from before is kept.
 void prendi(int segnale, void (*funzione)(int)) {
   presi[segnale] = false;
-  if (sigaction(segnale, nullptr, &precedenti[segnale]) != 0 ||
-      precedenti[segnale].sa_handler == SIG_IGN) {
+  sigaction(segnale, nullptr, &precedenti[segnale]);
+  if (precedenti[segnale].sa_handler == SIG_IGN) {
     return;
   }
   struct sigaction nuova = {};
@@ -174,7 +166,6 @@ void rimetti_segnali() {
 // Put the user's modes back, then the signals.
 void ripristina() {
   metti_modi(salvati);
-  modi_in_uso = 0;
   rimetti_segnali();
 }
 
@@ -189,10 +180,10 @@ bool ripreso_in_primo_piano(int terminale) {
   return true;
 }
 
-// Show a prompt again at the start of its line, on a terminal that shows
-// the output: the shell's fg left the cursor on a line of its own.
+// Show a prompt again at the start of its line: the shell's fg left the
+// cursor on a line of its own.
 void mostra_di_nuovo(std::string_view invito) {
-  if (invito.empty() || !uscita_terminale()) {
+  if (invito.empty()) {
     return;
   }
   std::string riga(a_inizio_riga);
@@ -204,7 +195,9 @@ void mostra_di_nuovo(std::string_view invito) {
 void dopo_la_ripresa(std::string_view invito) {
   if (ripreso_in_primo_piano(tastiera)) {
     metti_modi(modi_attesa);
-    mostra_di_nuovo(invito);
+    if (uscita_terminale()) { // never into a file
+      mostra_di_nuovo(invito);
+    }
   }
 }
 
@@ -299,31 +292,26 @@ int apri_tastiera() {
 
 // Whether the standard input is the keyboard's own terminal, whose reads
 // take what was typed ahead of a wait: the controlling terminal is the one
-// whose session is this process's.
-bool ingresso_dalla_tastiera() {
-  return ingresso_terminale() && tcgetsid(STDIN_FILENO) == getsid(0);
-}
+// whose session is this process's (a file or a pipe has none).
+bool ingresso_dalla_tastiera() { return tcgetsid(STDIN_FILENO) == getsid(0); }
 
 // Take what the keyboard holds now: in canonical mode the whole lines, and
 // an end of input (Ctrl-D) as a read of nothing; in the wait's modes an
 // unfinished line. It belongs to the reads of the data when they come from
 // this terminal, and to nobody otherwise. A terminal hung up is empty.
-void metti_da_parte(bool canonico) {
+void metti_da_parte() {
   const bool per_le_letture = ingresso_dalla_tastiera();
   char blocco[blocco_anticipo];
   pollfd attesa = {tastiera, POLLIN, 0};
   while (poll(&attesa, 1, 0) == 1 && (attesa.revents & POLLIN) != 0 &&
          (attesa.revents & POLLHUP) == 0) {
     ssize_t n = read(tastiera, blocco, sizeof blocco);
-    if (n < 0 || (n == 0 && !canonico)) {
+    if (n < 0) {
       return;
     }
-    if (!per_le_letture) {
-      continue;
-    }
-    if (n > 0) {
+    if (per_le_letture && n > 0) {
       anticipa(std::string_view(blocco, static_cast<std::size_t>(n)));
-    } else {
+    } else if (per_le_letture) {
       anticipa_fine();
     }
   }
@@ -351,14 +339,11 @@ fine_attesa aspetta_tasto(std::string_view schermo, std::string_view invito) {
   modi_attesa.c_cc[VTIME] = 0;
   errore_tasto = 0;
   proteggi();
-  if ((salvati.c_lflag & ICANON) != 0) {
-    metti_da_parte(true);
-  }
-  modi_in_uso = 1;
+  metti_da_parte();
   // from the background this stops the job until it is brought back
   bool modi = tcsetattr(tastiera, TCSANOW, &modi_attesa) == 0;
   if (modi) {
-    metti_da_parte(false);
+    metti_da_parte();
   }
   fine_attesa fine = {scrivi_uscita(schermo.data(), schermo.size()), 0};
   if (modi && fine.scrittura == 0) {
@@ -371,8 +356,8 @@ fine_attesa aspetta_tasto(std::string_view schermo, std::string_view invito) {
 
 // The read's own wait for its line, asleep with only a continuation let in.
 void aspetta_ingresso(std::string_view riga) {
-  if (!ingresso_terminale() || !uscita_terminale() || anticipo_in_attesa()) {
-    return;
+  if (!uscita_terminale() || anticipo_in_attesa()) {
+    return; // nothing to show again, or nothing to wait for
   }
   sigset_t continuazione;
   sigemptyset(&continuazione);

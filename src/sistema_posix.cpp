@@ -101,10 +101,10 @@ int apri_dati(const char *nome) {
   int errore = fstat(fd, &dati) != 0   ? errno
                : S_ISDIR(dati.st_mode) ? EISDIR
                                        : 0;
-  if (errore == 0 && fd != STDIN_FILENO && dup2(fd, STDIN_FILENO) < 0) {
+  if (errore == 0 && dup2(fd, STDIN_FILENO) < 0) {
     errore = errno;
   }
-  if (fd != STDIN_FILENO || errore != 0) {
+  if (fd != STDIN_FILENO) {
     close(fd);
   }
   return errore;

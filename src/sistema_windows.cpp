@@ -219,7 +219,8 @@ char **argomenti(int &argc, char **argv) {
 }
 
 // The name back to wide characters, as the system takes it; read byte for
-// byte, as any data that is not the console.
+// byte, as any data that is not the console. Opened where the standard
+// input was closed, it is in its place already.
 int apri_dati(const char *nome) {
   int lunghezza = MultiByteToWideChar(CP_UTF8, 0, nome, -1, nullptr, 0);
   if (lunghezza <= 0) {
@@ -231,8 +232,11 @@ int apri_dati(const char *nome) {
   if (fd < 0) {
     return errno;
   }
-  int errore = _dup2(fd, descrittore_ingresso) != 0 ? errno : 0;
-  _close(fd);
+  int errore = 0;
+  if (fd != descrittore_ingresso) { // opened in a closed input's place
+    errore = _dup2(fd, descrittore_ingresso) != 0 ? errno : 0;
+    _close(fd);
+  }
   if (errore == 0) {
     SetStdHandle(STD_INPUT_HANDLE, reinterpret_cast<HANDLE>(
                                        _get_osfhandle(descrittore_ingresso)));

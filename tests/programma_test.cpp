@@ -14,8 +14,10 @@
 #include <cstring>
 #include <fstream>
 #include <locale.h>
+#include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -36,18 +38,19 @@ std::string utf16(const std::string &testo, bool le, bool senza_bom = false) {
   return r;
 }
 
-const std::string esempio = "i\n4\n2.5\n-1\n0\n3\n-0.0\n4\n7\n0\nF\n";
-const std::string esempio_crlf =
-    "i\r\n4\r\n2.5\r\n-1\r\n0\r\n3\r\n-0.0\r\n4\r\n7\r\n0\r\nF\r\n";
-const std::string schermate_esempio =
-    menu + quanti + coppia1 + x + y + coppia2 + x + y + coppia3 + x + y +
-    coppia4 + x + y + risultato(2, 0, 2, 2, 1, 1) + menu + fine;
+// The text with Windows line ends.
+std::string con_cr(const std::string &testo) {
+  std::string r;
+  for (char c : testo) {
+    r += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  }
+  return r;
+}
+
+const std::string esempio_crlf = con_cr(esempio);
 
 const caso casi[] = {
-    {"esempio", "i\n4\n2.5\n-1\n0\n3\n-0.0\n4\n7\n0\nF\n",
-     menu + quanti + coppia1 + x + y + coppia2 + x + y + coppia3 + x + y +
-         coppia4 + x + y + risultato(2, 0, 2, 2, 1, 1) + menu + fine,
-     0},
+    {"esempio", esempio, schermate_esempio, 0},
     {"fine minuscola", "f\n", menu + fine, 0},
     {"fine maiuscola", "F\n", menu + fine, 0},
     {"ingresso vuoto", "", menu + fine, 0},
@@ -412,57 +415,54 @@ TEST(Sistema, ErroriRiportati) {
 // version on the standard output, anything else a message on the standard
 // error and status 2; never a screen, never a read. Each platform's help
 // speaks of its own shells.
-const std::string aiuto_inizio =
-    "Uso: contasegni [OPZIONE] [FILE]\n"
-    "Conta quante x e quante y, tra le coppie (x, y) di numeri reali "
-    "inserite,\n"
-    "sono maggiori, minori e uguali a zero.\n"
-    "\n"
-    "Senza opzioni mostra il menu': \"i\" e Invio per inserire i dati, "
-    "\"f\" e Invio\n"
-    "per finire. Si scrive il numero di coppie, poi la x e la y di ogni "
-    "coppia;\n"
-    "un tasto mostra il risultato e un altro torna al menu'.\n";
-const std::string aiuto_posix =
-    aiuto_inizio +
-    "\n"
-    "I dati possono venire anche da un FILE o da una pipe, nella stessa "
-    "forma:\n"
-    "la scelta, il numero di coppie, le coppie, e \"f\" alla fine; con FILE "
-    "\"-\"\n"
-    "vengono dallo standard input. I tasti si premono sempre alla tastiera.\n"
-    "Per esempio:\n"
-    "  contasegni dati.txt\n"
-    "  printf 'i\\n2\\n2.5 -1\\n0 3\\nf\\n' | contasegni\n"
-    "\n"
-    "Opzioni:\n"
-    "  -h, --help     mostra questo aiuto ed esce\n"
-    "  -V, --version  mostra la versione e la licenza ed esce\n"
-    "\n"
-    "Per segnalare un problema, vedi il README di contasegni.\n";
-const std::string aiuto_windows =
-    aiuto_inizio +
-    "Alla console, Ctrl-Z e poi Invio finiscono l'ingresso: al menu' "
-    "chiudono\n"
-    "il programma, tra le coppie mostrano il risultato di quelle scritte.\n"
-    "\n"
-    "I dati possono venire anche da un file, nella stessa forma: la scelta, "
-    "il\n"
-    "numero di coppie, le coppie, e \"f\" alla fine. Per esempio, con il file "
-    "dati.txt:\n"
-    "  contasegni dati.txt                      (cmd)\n"
-    "  .\\contasegni.exe dati.txt               (PowerShell)\n"
-    "  contasegni < dati.txt                    (cmd)\n"
-    "  type dati.txt | contasegni               (cmd)\n"
-    "  Get-Content dati.txt | .\\contasegni.exe  (PowerShell)\n"
-    "oppure si trascina il file su contasegni.exe. I tasti si premono sempre\n"
-    "alla tastiera.\n"
-    "\n"
-    "Opzioni:\n"
-    "  /?, -h, --help  mostra questo aiuto ed esce\n"
-    "  -V, --version   mostra la versione e la licenza ed esce\n"
-    "\n"
-    "Per segnalare un problema, vedi il file LEGGIMI.txt di contasegni.\n";
+// What the help must hold: how to use the program, its options, how the
+// input ends at the keyboard and what a pair cut short counts, examples of
+// the data from a file in the platform's shells, where to report a
+// problem; in lines that fit a terminal of 80 columns.
+const std::vector<std::string> aiuto_ovunque = {
+    "--help", "--version",           "-h",          "-V",
+    "FILE",   "contasegni dati.txt", "x e' contata"};
+const std::vector<std::string> aiuto_posix = {"Ctrl-D", "| contasegni",
+                                              "FILE \"-\"", "README"};
+const std::vector<std::string> aiuto_windows = {
+    "Ctrl-Z e poi Invio", "/?",         "(cmd)", "(PowerShell)",
+    "contasegni.exe",     "LEGGIMI.txt"};
+
+::testing::AssertionResult e_l_aiuto(const std::string &testo) {
+  const std::string uso = "Uso: contasegni [OPZIONE] [FILE]\n";
+  if (testo.rfind(uso, 0) != 0) {
+    return ::testing::AssertionFailure() << "no usage line first:\n" << testo;
+  }
+  std::vector<std::string> pezzi = aiuto_ovunque;
+  const auto &propri = nativo() ? aiuto_posix : aiuto_windows;
+  pezzi.insert(pezzi.end(), propri.begin(), propri.end());
+  for (const std::string &pezzo : pezzi) {
+    if (testo.find(pezzo) == std::string::npos) {
+      return ::testing::AssertionFailure() << "no '" << pezzo << "' in:\n"
+                                           << testo;
+    }
+  }
+  std::istringstream righe(testo);
+  std::size_t colonna_etichette = std::string::npos;
+  for (std::string riga; std::getline(righe, riga);) {
+    if (riga.size() > 79) {
+      return ::testing::AssertionFailure()
+             << "a line of " << riga.size() << " columns: " << riga;
+    }
+    std::size_t etichetta = riga.find(" (");
+    if (riga.rfind("  ", 0) == 0 && etichetta != std::string::npos) {
+      etichetta = riga.find_first_not_of(' ', etichetta);
+      if (colonna_etichette == std::string::npos) {
+        colonna_etichette = etichetta;
+      } else if (etichetta != colonna_etichette) {
+        return ::testing::AssertionFailure()
+               << "an example's label out of its column: " << riga;
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // The version names the licence's file as each platform's package holds
 // it: LICENSE installed, LICENSE.txt in the zip for Windows.
 std::string versione_per(const std::string &licenza) {
@@ -574,6 +574,12 @@ TEST(Opzioni, UscitaErroriEStato) {
        1,
        dove::ovunque},
       {"due parole", {"uno", "due"}, "", in_piu("due"), 2, dove::ovunque},
+      {"tre parole",
+       {"uno", "due", "tre"},
+       "",
+       in_piu("due"),
+       2,
+       dove::ovunque},
       {"file e trattino", {"uno", "-"}, "", in_piu("-"), 2, dove::ovunque},
       {"trattino da solo", {"-"}, esecuzione_normale, "", 0, dove::ovunque},
       {"parola vuota", {""}, "", non_aperto(""), 1, dove::ovunque},
@@ -599,11 +605,14 @@ TEST(Opzioni, UscitaErroriEStato) {
     r.argomenti = c.argomenti;
     esecuzione e = esegui(r);
     ASSERT_TRUE(terminato(e));
-    EXPECT_EQ(e.uscita, c.uscita == aiuto
-                            ? (nativo() ? aiuto_posix : aiuto_windows)
-                        : c.uscita == versione
-                            ? versione_per(nativo() ? "LICENSE" : "LICENSE.txt")
-                            : c.uscita);
+    if (c.uscita == aiuto) {
+      EXPECT_TRUE(e_l_aiuto(e.uscita));
+    } else {
+      EXPECT_EQ(e.uscita,
+                c.uscita == versione
+                    ? versione_per(nativo() ? "LICENSE" : "LICENSE.txt")
+                    : c.uscita);
+    }
     EXPECT_EQ(e.errori, c.errori);
     EXPECT_EQ(e.stato, c.stato);
   }
@@ -631,6 +640,15 @@ TEST(File, DatiDaUnFile) {
   EXPECT_EQ(e.uscita, esecuzione_normale);
   EXPECT_EQ(e.errori, "");
   EXPECT_EQ(e.stato, 0);
+
+  // the standard input closed at the start: the file takes its place
+  r.da = provenienza::chiusa;
+  e = esegui(r);
+  ASSERT_TRUE(terminato(e));
+  EXPECT_EQ(e.uscita, esecuzione_normale);
+  EXPECT_EQ(e.errori, "");
+  EXPECT_EQ(e.stato, 0);
+  r.da = provenienza::file;
 
   r.argomenti = {cartella};
   e = esegui(r);
@@ -676,10 +694,10 @@ TEST(Lingua, MotiviNellaLinguaDellUtente) {
   freelocale(it);
   ASSERT_NE(pieno, std::strerror(ENOSPC)) << "no Italian messages installed";
 
-  richiesta r{"i\n4\n2.5\n-1\n0\n3\n-0.0\n4\n7\n0\nF\n"};
+  richiesta r{esempio};
   r.lingua = italiano;
   esecuzione e = esegui(r);
-  EXPECT_EQ(e.uscita, casi[0].atteso);
+  EXPECT_EQ(e.uscita, schermate_esempio);
   EXPECT_EQ(e.stato, 0);
 
   r.uscita = destinazione::piena;

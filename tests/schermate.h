@@ -6,14 +6,16 @@
 namespace {
 
 // The screens, as the user sees them with piped output (no clearing).
+const std::string invito_scelta =
+    "\tdigita la lettera corrispondente ad una delle voci, e premi invio...";
 const std::string menu =
     "\n\n\t\t  Programma che conta i numeri pari, dispari\n\n"
     "\t e il numero degli zeri,inseriti in una variabile strutturale.\n"
     "\n\n\n\t\t\tMenu' Principale\n\n\n\n\n"
     "\t- I - inserimento dei dati\n\n"
     "\t- F - fine programma\n\n"
-    "\n\n\tdigita la lettera corrispondente ad una delle voci, e premi "
-    "invio...";
+    "\n\n" +
+    invito_scelta;
 const std::string invito_pausa = "Premere un tasto per continuare . . . ";
 const std::string pausa = invito_pausa + "\n";
 const std::string non_consentito =
@@ -58,5 +60,14 @@ std::string risultato(int xp, int xn, int xz, int yp, int yn, int yz) {
          riga(yz, " -  Y uguali a zero\n\n\n\n") +
          "\tpremi invio per tornare al menu' principale....";
 }
+
+// The worked example: four pairs typed one value a line, and what they
+// show, from the menu to the end.
+const std::string valori_esempio[] = {"2.5",  "-1", "0", "3",
+                                      "-0.0", "4",  "7", "0"};
+const std::string esempio = "i\n4\n2.5\n-1\n0\n3\n-0.0\n4\n7\n0\nF\n";
+const std::string schermate_esempio =
+    menu + quanti + coppia1 + x + y + coppia2 + x + y + coppia3 + x + y +
+    coppia4 + x + y + risultato(2, 0, 2, 2, 1, 1) + menu + fine;
 
 } // namespace

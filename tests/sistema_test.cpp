@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -40,25 +42,65 @@ long spazio_kib() {
   return kib;
 }
 
+// A kernel that does not align large mappings to large pages (Linux before
+// 6.7, say) gives one that starts anywhere: while this is set, every
+// mapping starts a page past a large page's start, as such a kernel may
+// place it.
+bool fuori_asse = false;
+
+} // namespace
+
+extern "C" void *mmap(void *dove, std::size_t byte, int protezione, int modo,
+                      int fd, off_t da) {
+  using funzione = void *(*)(void *, std::size_t, int, int, int, off_t);
+  static const funzione vera =
+      reinterpret_cast<funzione>(dlsym(RTLD_NEXT, "mmap"));
+  if (!fuori_asse) {
+    return vera(dove, byte, protezione, modo, fd, da);
+  }
+  constexpr std::size_t pagina = 4096;
+  std::size_t tutto = byte + pagina_grande + pagina;
+  char *p = static_cast<char *>(vera(dove, tutto, protezione, modo, fd, da));
+  if (p == MAP_FAILED) {
+    return p;
+  }
+  std::uintptr_t asse =
+      (reinterpret_cast<std::uintptr_t>(p) + pagina_grande - 1) /
+      pagina_grande * pagina_grande;
+  char *inizio = reinterpret_cast<char *>(asse) + pagina;
+  munmap(p, static_cast<std::size_t>(inizio - p));
+  munmap(inizio + byte, static_cast<std::size_t>(p + tutto - inizio - byte));
+  return inizio;
+}
+
+namespace {
+
 // A large block, written at both ends, takes its size in whole large pages
 // of address space, starts on a large page, and leaves nothing behind.
 TEST(BloccoDiMemoria, BloccoGrandeAllineatoEResoIntero) {
   const std::size_t misure[] = {pagina_grande, pagina_grande + 1, 8 * mega,
                                 8 * mega + 12345, 31 * mega - 8};
-  for (std::size_t byte : misure) {
-    const std::size_t intero =
-        (byte + pagina_grande - 1) / pagina_grande * pagina_grande;
-    long prima = spazio_kib();
-    ASSERT_GT(prima, 0) << "no VmSize in /proc/self/status";
-    char *p = static_cast<char *>(prendi_memoria(byte));
-    long preso = spazio_kib();
-    ASSERT_NE(p, nullptr) << byte;
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % pagina_grande, 0u) << byte;
-    EXPECT_EQ(preso - prima, static_cast<long>(intero / 1024)) << byte;
-    p[0] = 1;
-    p[byte - 1] = 2;
-    rendi_memoria(p, byte);
-    EXPECT_EQ(spazio_kib(), prima) << byte;
+  for (bool disallineata : {false, true}) {
+    for (std::size_t byte : misure) {
+      SCOPED_TRACE(disallineata ? "mapped a page past a large page"
+                                : "mapped where the kernel likes");
+      const std::size_t intero =
+          (byte + pagina_grande - 1) / pagina_grande * pagina_grande;
+      long prima = spazio_kib();
+      ASSERT_GT(prima, 0) << "no VmSize in /proc/self/status";
+      fuori_asse = disallineata;
+      char *p = static_cast<char *>(prendi_memoria(byte));
+      fuori_asse = false;
+      long preso = spazio_kib();
+      ASSERT_NE(p, nullptr) << byte;
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % pagina_grande, 0u)
+          << byte;
+      EXPECT_EQ(preso - prima, static_cast<long>(intero / 1024)) << byte;
+      p[0] = 1;
+      p[byte - 1] = 2;
+      rendi_memoria(p, byte);
+      EXPECT_EQ(spazio_kib(), prima) << byte;
+    }
   }
 }
 

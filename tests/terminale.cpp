@@ -31,10 +31,47 @@ namespace {
 
 // In the new process group's child: take the terminal's foreground, set up
 // the standard streams and start the program.
+// The descriptors the test made for the program's streams.
+struct flussi {
+  const int *tubo_uscita;
+  const int *tubo_ingresso;
+  int altro_schiavo;
+};
+
+// Leave the descriptors from 3 to quanti open, as a parent that leaked them
+// would, the limit raised as far as needed.
+void eredita_descrittori(int quanti) {
+  rlimit l{};
+  getrlimit(RLIMIT_NOFILE, &l);
+  if (l.rlim_cur < static_cast<rlim_t>(quanti) + 16) {
+    l.rlim_cur = std::min<rlim_t>(l.rlim_max, static_cast<rlim_t>(quanti) + 16);
+    setrlimit(RLIMIT_NOFILE, &l);
+  }
+  for (int fd = open("/dev/null", O_RDONLY); fd >= 0 && fd < quanti;
+       fd = open("/dev/null", O_RDONLY)) {
+  }
+}
+
+// The program's own limits and place: its core dumps, its descriptors, its
+// working folder.
+void limiti(const avvio &a) {
+  rlimit core = {a.nucleo ? RLIM_INFINITY : 0, a.nucleo ? RLIM_INFINITY : 0};
+  setrlimit(RLIMIT_CORE, &core);
+  if (a.descrittori_ereditati > 0) {
+    eredita_descrittori(a.descrittori_ereditati);
+  }
+  if (a.limite_descrittori > 0) {
+    rlimit l = {a.limite_descrittori, a.limite_descrittori};
+    setrlimit(RLIMIT_NOFILE, &l);
+  }
+  if (!a.cartella.empty() && chdir(a.cartella.c_str()) != 0) {
+    _exit(126);
+  }
+}
+
 [[noreturn]] void avvia_programma(const avvio &a, const std::string &ingresso,
                                   const std::string &uscita,
-                                  const std::string &errori,
-                                  const int tubo_uscita[2]) {
+                                  const std::string &errori, const flussi &f) {
   if (a.capo_di_sessione) {
     // already the leader of the terminal's session, as forkpty made it
   } else if (a.senza_terminale) {
@@ -65,8 +102,7 @@ namespace {
       tcsetattr(STDIN_FILENO, TCSANOW, &modi);
     }
   }
-  rlimit senza_core = {0, 0};
-  setrlimit(RLIMIT_CORE, &senza_core);
+  limiti(a);
   for (int segnale : a.ignorati) {
     signal(segnale, SIG_IGN);
   }
@@ -80,25 +116,32 @@ namespace {
     dup2(fd, STDOUT_FILENO);
     close(fd);
   }
+  if (a.ingresso_da_tubo) {
+    dup2(f.tubo_ingresso[0], STDIN_FILENO);
+  }
+  if (a.ingresso_altro_terminale) {
+    dup2(f.altro_schiavo, STDIN_FILENO);
+  }
   if (a.uscita_su_tubo) {
-    dup2(tubo_uscita[1], STDOUT_FILENO);
-    close(tubo_uscita[0]);
-    close(tubo_uscita[1]);
+    dup2(f.tubo_uscita[1], STDOUT_FILENO);
   }
   if (a.errori_su_file) {
     int fd = open(errori.c_str(), O_WRONLY | O_TRUNC);
     dup2(fd, STDERR_FILENO);
     close(fd);
   }
+  if (a.errori_chiusi) {
+    close(STDERR_FILENO);
+  }
   // a UTF-8 terminal, as most are: wine's console decodes the keys by it
   setenv("LC_ALL", "C.UTF-8", 1);
   if (a.da_cmd) {
     setenv("CONTASEGNI_DA_CMD", "1", 1);
   }
-  if (a.tipo.empty()) {
-    unsetenv("TERM");
+  if (a.tipo) {
+    setenv("TERM", a.tipo->c_str(), 1);
   } else {
-    setenv("TERM", a.tipo.c_str(), 1);
+    unsetenv("TERM");
   }
   if (!a.precarica.empty()) {
     setenv("LD_PRELOAD", a.precarica.c_str(), 1);
@@ -121,7 +164,7 @@ namespace {
 [[noreturn]] void avvia_interprete(const avvio &a) {
   setenv("PS1", prompt_interprete, 1);
   unsetenv("ENV");
-  setenv("TERM", a.tipo.c_str(), 1);
+  setenv("TERM", a.tipo.value_or("xterm").c_str(), 1);
   execl(interprete_di_prova, interprete_di_prova, "-i",
         static_cast<char *>(nullptr));
   _exit(127);
@@ -250,9 +293,15 @@ terminale::terminale(const avvio &a) : sotto_interprete(a.interprete) {
   if (a.errori_su_file) {
     nome_errori = file_temporaneo("");
   }
-  if (a.uscita_su_tubo && pipe(tubo_uscita) != 0) {
+  if ((a.uscita_su_tubo && pipe2(tubo_uscita, O_CLOEXEC) != 0) ||
+      (a.ingresso_da_tubo && pipe2(tubo_ingresso, O_CLOEXEC) != 0)) {
     throw std::runtime_error("pipe");
   }
+  if (a.ingresso_altro_terminale && openpty(&altro_principale, &altro_schiavo,
+                                            nullptr, nullptr, nullptr) != 0) {
+    throw std::runtime_error("openpty");
+  }
+  const flussi f = {tubo_uscita, tubo_ingresso, altro_schiavo};
   int tubo[2];
   if (pipe(tubo) != 0) {
     throw std::runtime_error("pipe");
@@ -268,7 +317,7 @@ terminale::terminale(const avvio &a) : sotto_interprete(a.interprete) {
     avvia_interprete(a);
   }
   if (capo == 0 && a.capo_di_sessione) {
-    avvia_programma(a, nome_ingresso, nome_uscita, nome_errori, tubo_uscita);
+    avvia_programma(a, nome_ingresso, nome_uscita, nome_errori, f);
   }
   if (capo == 0) {
     close(tubo[0]);
@@ -277,12 +326,14 @@ terminale::terminale(const avvio &a) : sotto_interprete(a.interprete) {
     if (figlio == 0) {
       close(tubo[1]);
       signal(SIGHUP, SIG_DFL);
-      avvia_programma(a, nome_ingresso, nome_uscita, nome_errori, tubo_uscita);
+      avvia_programma(a, nome_ingresso, nome_uscita, nome_errori, f);
     }
     setpgid(figlio, figlio);
-    for (int &fd : tubo_uscita) {
+    // only the program holds its ends of the pipes
+    for (int fd : {tubo_uscita[0], tubo_uscita[1], tubo_ingresso[0],
+                   tubo_ingresso[1], altro_principale, altro_schiavo}) {
       if (fd >= 0) {
-        close(fd); // only the program holds the output pipe
+        close(fd);
       }
     }
     if (write(tubo[1], &figlio, sizeof figlio) != sizeof figlio) {
@@ -299,9 +350,11 @@ terminale::terminale(const avvio &a) : sotto_interprete(a.interprete) {
     throw std::runtime_error("no program started");
   }
   close(tubo[0]);
-  if (tubo_uscita[1] >= 0) {
-    close(tubo_uscita[1]);
-    tubo_uscita[1] = -1;
+  for (int *fd : {&tubo_uscita[1], &tubo_ingresso[0], &altro_schiavo}) {
+    if (*fd >= 0) {
+      close(*fd);
+      *fd = -1;
+    }
   }
   // Hold the terminal's other side too, so its modes can be read after the
   // program has ended.
@@ -340,6 +393,11 @@ terminale::~terminale() {
     unlink(nome_errori.c_str());
   }
   chiudi_tubo_di_uscita();
+  for (int fd : {tubo_ingresso[1], altro_principale}) {
+    if (fd >= 0) {
+      close(fd);
+    }
+  }
   vterm_free(emulatore);
 }
 
@@ -414,21 +472,45 @@ termios terminale::modi() const {
 
 std::string terminale::stato() const { return campi_di_stato(programma); }
 
-// The shell's child, from the parent field of each process in /proc.
+namespace {
+
+// The processes whose parent is this one, from /proc.
+std::vector<pid_t> figli_di(pid_t genitore) {
+  std::vector<pid_t> figli;
+  if (DIR *cartella = opendir("/proc")) {
+    while (dirent *voce = readdir(cartella)) {
+      pid_t pid = std::atoi(voce->d_name);
+      std::istringstream campi(pid > 0 ? campi_di_stato(pid) : "");
+      char stato;
+      pid_t suo = 0;
+      if (campi >> stato >> suo && suo == genitore) {
+        figli.push_back(pid);
+      }
+    }
+    closedir(cartella);
+  }
+  return figli;
+}
+
+// Whether a process runs the program: its name, as the kernel keeps it.
+bool e_il_programma(pid_t pid) {
+  std::string nome = programma();
+  nome = nome.substr(nome.rfind('/') + 1).substr(0, 15);
+  std::ifstream f("/proc/" + std::to_string(pid) + "/comm");
+  std::string suo;
+  return std::getline(f, suo) && suo == nome;
+}
+
+} // namespace
+
+// The shell's child that runs the program.
 ::testing::AssertionResult
 terminale::trova_programma(std::chrono::milliseconds entro) {
   auto trovato = [this] {
-    if (DIR *cartella = opendir("/proc")) {
-      while (dirent *voce = readdir(cartella)) {
-        pid_t pid = std::atoi(voce->d_name);
-        std::istringstream campi(pid > 0 ? campi_di_stato(pid) : "");
-        char stato;
-        pid_t genitore = 0;
-        if (campi >> stato >> genitore && genitore == capo) {
-          programma = pid;
-        }
+    for (pid_t pid : figli_di(capo)) {
+      if (e_il_programma(pid)) {
+        programma = pid;
       }
-      closedir(cartella);
     }
     return programma > 0;
   };
@@ -438,6 +520,8 @@ terminale::trova_programma(std::chrono::milliseconds entro) {
   return ::testing::AssertionFailure()
          << "the shell started no program within " << entro.count() << " ms";
 }
+
+std::size_t terminale::figli() const { return figli_di(capo).size(); }
 
 ::testing::AssertionResult
 terminale::aspetta_stato(char atteso, std::chrono::milliseconds entro) {
@@ -532,6 +616,27 @@ terminale::aspetta_fermo(long dopo, std::chrono::milliseconds entro) {
          << "the program did not come to rest within " << entro.count()
          << " ms: state '" << stato << "', " << non_letti
          << " bytes typed and not read";
+}
+
+void terminale::manda_ingresso(const std::string &byte) {
+  int fd = tubo_ingresso[1] >= 0 ? tubo_ingresso[1] : altro_principale;
+  if (write(fd, byte.data(), byte.size()) !=
+      static_cast<ssize_t>(byte.size())) {
+    throw std::runtime_error("writing to the program's input");
+  }
+}
+
+::testing::AssertionResult terminale::modi_dell_utente() const {
+  termios m = modi();
+  if ((m.c_lflag & ECHO) != 0 && (m.c_lflag & ICANON) != 0 &&
+      (m.c_iflag & IXON) != 0) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "the terminal is left without"
+         << ((m.c_lflag & ECHO) != 0 ? "" : " echo")
+         << ((m.c_lflag & ICANON) != 0 ? "" : " lines (ICANON)")
+         << ((m.c_iflag & IXON) != 0 ? "" : " flow control (IXON)");
 }
 
 void terminale::chiudi_tubo_di_uscita() {

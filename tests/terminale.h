@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
 #include <vector>
@@ -52,10 +54,18 @@ struct avvio {
   bool errori_su_file = false;   // standard error to a file
   bool uscita_su_tubo = false;   // standard output to a pipe the test holds
   std::vector<std::string> argomenti; // the command line after the name
-  bool da_cmd = false;   // the Windows program started by cmd, not directly
+  bool da_cmd = false; // the Windows program started by cmd, not directly
+  bool errori_chiusi = false;    // standard error closed, as by 2>&-
+  bool ingresso_da_tubo = false; // standard input from a pipe the test holds
+  bool ingresso_altro_terminale = false; // standard input from a second
+                                         // terminal, not the keyboard's
   std::string precarica; // a shared object to load into the program
-  std::string tipo = "xterm"; // $TERM; unset when empty
-  int righe = 40;             // the window's size
+  std::optional<std::string> tipo = "xterm"; // $TERM; unset when none
+  std::string cartella;          // the program's working folder, if not ours
+  bool nucleo = false;           // a core dump may be written
+  int descrittori_ereditati = 0; // descriptors open up to this number
+  rlim_t limite_descrittori = 0; // the most descriptors it may open; 0: any
+  int righe = 40;                // the window's size
   int colonne = 100;
 };
 
@@ -118,6 +128,9 @@ public:
   trova_programma(std::chrono::milliseconds entro = std::chrono::seconds(10));
   char stato_processo() const;
 
+  // How many processes the shell runs now.
+  std::size_t figli() const;
+
   // CPU time the program has used, in clock ticks.
   long tempo_cpu() const;
 
@@ -142,6 +155,14 @@ public:
   // Close the test's end of the output pipe: the program's next write fails.
   void chiudi_tubo_di_uscita();
 
+  // Bytes to the program's standard input, when that is a pipe or a second
+  // terminal the test holds.
+  void manda_ingresso(const std::string &byte);
+
+  // Whether the terminal is in the user's modes again: a line at a time,
+  // with echo and flow control.
+  ::testing::AssertionResult modi_dell_utente() const;
+
 private:
   bool leggi(int ms);
   void leggi_o_aspetta(int ms);
@@ -159,4 +180,7 @@ private:
   std::string nome_ingresso;
   std::string nome_errori;
   int tubo_uscita[2] = {-1, -1};
+  int tubo_ingresso[2] = {-1, -1};
+  int altro_principale = -1; // the second terminal's master side
+  int altro_schiavo = -1;
 };

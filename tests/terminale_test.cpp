@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
+#include <fstream>
 #include <thread>
 #include <unistd.h>
 
@@ -55,7 +57,7 @@ void fino_al_risultato(terminale &t) {
   ASSERT_TRUE(t.aspetta(tty(invito_quanti)));
   t.digita("0\n");
   ASSERT_TRUE(t.aspetta(invito_pausa));
-  premi(t);
+  ASSERT_NO_FATAL_FAILURE(premi(t));
   ASSERT_TRUE(t.aspetta(attesa_risultato));
 }
 
@@ -63,7 +65,7 @@ void fino_al_risultato(terminale &t) {
 void finisci(terminale &t) {
   t.digita("f\n");
   ASSERT_TRUE(t.aspetta(cancella + tty(fine.substr(0, fine.size() - 1))));
-  premi(t);
+  ASSERT_NO_FATAL_FAILURE(premi(t));
   EXPECT_EQ(t.fine(), 0);
 }
 
@@ -71,15 +73,15 @@ void finisci(terminale &t) {
 void finisci_senza_controllo(terminale &t) {
   t.digita("f\n");
   ASSERT_TRUE(t.aspetta("Fine del programma"));
-  premi(t);
+  ASSERT_NO_FATAL_FAILURE(premi(t));
   EXPECT_EQ(t.fine(), 0);
 }
 
 // A key ends the wait, the menu comes back, and the program ends from it.
 void al_menu_e_fine(terminale &t) {
-  premi(t);
+  ASSERT_NO_FATAL_FAILURE(premi(t));
   ASSERT_TRUE(t.aspetta(inizio));
-  finisci(t);
+  ASSERT_NO_FATAL_FAILURE(finisci(t));
 }
 
 TEST(Terminale, OgniSchermataIniziaPulita) {
@@ -89,7 +91,7 @@ TEST(Terminale, OgniSchermataIniziaPulita) {
   ASSERT_TRUE(
       t.aspetta("z\r\n" + cancella +
                 tty(non_consentito.substr(0, non_consentito.size() - 1))));
-  premi(t);
+  ASSERT_NO_FATAL_FAILURE(premi(t));
   ASSERT_TRUE(t.aspetta("\r\n" + inizio));
   t.digita("i\n");
   ASSERT_TRUE(t.aspetta(cancella + tty(quanti)));
@@ -97,10 +99,10 @@ TEST(Terminale, OgniSchermataIniziaPulita) {
   ASSERT_TRUE(t.aspetta(tty(coppia1 + x)));
   t.digita("2 -3\n");
   ASSERT_TRUE(t.aspetta(invito_pausa));
-  premi(t);
+  ASSERT_NO_FATAL_FAILURE(premi(t));
   ASSERT_TRUE(t.aspetta("\r\n" + cancella + "\r\n\r\n\tRisultato : "));
   ASSERT_TRUE(t.aspetta(attesa_risultato));
-  al_menu_e_fine(t);
+  ASSERT_NO_FATAL_FAILURE(al_menu_e_fine(t));
 }
 
 // A pause returns after one key, with no Enter, and does not echo it.
@@ -108,16 +110,13 @@ TEST(Terminale, PausaUnTastoSenzaInvioNeEco) {
   terminale t;
   ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
   t.segna();
-  premi(t, "q");
+  ASSERT_NO_FATAL_FAILURE(premi(t, "q"));
   ASSERT_TRUE(t.aspetta("\r\n" + inizio));
   t.segna();
   ASSERT_TRUE(t.aspetta_fermo()); // at the menu's read, all shown
   EXPECT_EQ(t.schermo(), "");
-  termios m = t.modi();
-  EXPECT_TRUE(m.c_lflag & ECHO);
-  EXPECT_TRUE(m.c_lflag & ICANON);
-  EXPECT_TRUE(m.c_iflag & IXON) << "the user's flow control is not back";
-  finisci(t);
+  EXPECT_TRUE(t.modi_dell_utente());
+  ASSERT_NO_FATAL_FAILURE(finisci(t));
 }
 
 // Whatever bytes a key sends, it is one key: none of them reach the menu.
@@ -141,11 +140,11 @@ TEST(Terminale, UnTastoQualunqueAlRisultato) {
   for (const auto &k : tasti) {
     SCOPED_TRACE(k.nome);
     terminale t;
-    fino_al_risultato(t);
+    ASSERT_NO_FATAL_FAILURE(fino_al_risultato(t));
     ASSERT_TRUE(t.aspetta_modi(true));
     t.digita(k.byte);
     ASSERT_TRUE(t.aspetta(inizio, 2s)) << "the key did not end the wait";
-    finisci(t);
+    ASSERT_NO_FATAL_FAILURE(finisci(t));
     EXPECT_EQ(t.tutto().find("non e' consentito"), std::string::npos);
   }
 }
@@ -160,16 +159,16 @@ TEST(Terminale, DatiIncollati) {
   ASSERT_TRUE(t.aspetta(invito_pausa));
   ASSERT_TRUE(t.aspetta_fermo());
   ASSERT_TRUE(t.aspetta_modi(true, 0ms)) << "the pause did not wait";
-  premi(t);
+  ASSERT_NO_FATAL_FAILURE(premi(t));
   ASSERT_TRUE(t.aspetta(attesa_risultato));
   ASSERT_TRUE(t.aspetta_fermo());
   ASSERT_TRUE(t.aspetta_modi(true, 0ms)) << "the result did not wait";
-  premi(t);
+  ASSERT_NO_FATAL_FAILURE(premi(t));
   ASSERT_TRUE(t.aspetta(inizio));
   ASSERT_TRUE(t.aspetta(cancella + tty(fino_al_tasto(fine))));
   ASSERT_TRUE(t.aspetta_fermo());
   ASSERT_TRUE(t.aspetta_modi(true, 0ms)) << "the end screen did not wait";
-  premi(t);
+  ASSERT_NO_FATAL_FAILURE(premi(t));
   EXPECT_EQ(t.fine(), 0);
   EXPECT_NE(
       t.tutto().find(tty(risultato(2, 1, 0, 3, 0, 0).substr(pausa.size() + 2))),
@@ -182,7 +181,7 @@ TEST(Terminale, AccentoAlMenuUnaSolaSchermata) {
   ASSERT_TRUE(t.aspetta(inizio));
   t.digita("\xc3\xa8\n");
   ASSERT_TRUE(t.aspetta(invito_pausa));
-  al_menu_e_fine(t);
+  ASSERT_NO_FATAL_FAILURE(al_menu_e_fine(t));
   const std::string &visto = t.tutto();
   std::size_t prima = visto.find("non e' consentito");
   ASSERT_NE(prima, std::string::npos);
@@ -197,10 +196,10 @@ TEST(Terminale, XeFsuUnaRiga) {
   t.digita("x f\n");
   ASSERT_TRUE(t.aspetta("non e' consentito!!!"));
   ASSERT_TRUE(t.aspetta(invito_pausa));
-  premi(t);
+  ASSERT_NO_FATAL_FAILURE(premi(t));
   ASSERT_TRUE(t.aspetta(inizio));
   ASSERT_TRUE(t.aspetta(cancella + "\r\n\r\n\t\tFine del programma"));
-  premi(t);
+  ASSERT_NO_FATAL_FAILURE(premi(t));
   EXPECT_EQ(t.fine(), 0);
 }
 
@@ -213,7 +212,7 @@ TEST(Terminale, InvioDaSoloNonRidisegna) {
   EXPECT_EQ(t.schermo(), "\r\n");
   ASSERT_TRUE(t.digita_e_aspetta("  \n"));
   EXPECT_EQ(t.schermo(), "  \r\n");
-  finisci(t);
+  ASSERT_NO_FATAL_FAILURE(finisci(t));
 }
 
 TEST(Terminale, EsempioAllaTastiera) {
@@ -222,16 +221,15 @@ TEST(Terminale, EsempioAllaTastiera) {
   t.digita("i\n");
   ASSERT_TRUE(t.aspetta(tty(invito_quanti)));
   t.digita("4\n");
-  const char *valori[] = {"2.5", "-1", "0", "3", "-0.0", "4", "7", "0"};
-  for (int i = 0; i < 8; ++i) {
+  for (std::size_t i = 0; i < std::size(valori_esempio); ++i) {
     ASSERT_TRUE(t.aspetta(i % 2 == 0 ? x : y));
-    t.digita(std::string(valori[i]) + "\n");
+    t.digita(valori_esempio[i] + "\n");
   }
   ASSERT_TRUE(t.aspetta(invito_pausa));
-  premi(t);
+  ASSERT_NO_FATAL_FAILURE(premi(t));
   ASSERT_TRUE(
       t.aspetta(tty(risultato(2, 0, 2, 2, 1, 1).substr(2 + pausa.size()))));
-  al_menu_e_fine(t);
+  ASSERT_NO_FATAL_FAILURE(al_menu_e_fine(t));
 }
 
 // A signal during a wait ends the program by that signal, with the
@@ -241,17 +239,17 @@ TEST(Terminale, SegnaliInAttesaRimettonoIModi) {
     const char *nome;
     int segnale;
     const char *tasto; // typed, or sent with kill when null
-  } segnali[] = {{"ctrl-c", SIGINT, "\x03"},
-                 {"ctrl-\\", SIGQUIT, "\x1c"},
-                 {"SIGTERM", SIGTERM, nullptr},
-                 {"SIGHUP", SIGHUP, nullptr}};
+  } segnali[] = {{"ctrl-c", SIGINT, "\x03"},    {"ctrl-\\", SIGQUIT, "\x1c"},
+                 {"SIGTERM", SIGTERM, nullptr}, {"SIGHUP", SIGHUP, nullptr},
+                 {"SIGPIPE", SIGPIPE, nullptr}, {"SIGUSR1", SIGUSR1, nullptr},
+                 {"SIGALRM", SIGALRM, nullptr}, {"SIGXCPU", SIGXCPU, nullptr}};
   for (bool al_risultato : {false, true}) {
     for (const auto &s : segnali) {
       SCOPED_TRACE(std::string(s.nome) +
                    (al_risultato ? " at the result" : " at a pause"));
       terminale t;
       if (al_risultato) {
-        fino_al_risultato(t);
+        ASSERT_NO_FATAL_FAILURE(fino_al_risultato(t));
       } else {
         ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
       }
@@ -262,9 +260,7 @@ TEST(Terminale, SegnaliInAttesaRimettonoIModi) {
         kill(t.processo(), s.segnale);
       }
       EXPECT_EQ(t.fine(), 128 + s.segnale);
-      termios m = t.modi();
-      EXPECT_TRUE(m.c_lflag & ECHO);
-      EXPECT_TRUE(m.c_lflag & ICANON);
+      EXPECT_TRUE(t.modi_dell_utente());
     }
   }
 }
@@ -277,9 +273,7 @@ void sospendi_e_riprendi(terminale &t, const std::string &invito) {
   t.digita("\x1a");
   ASSERT_TRUE(t.aspetta_modi(false));
   ASSERT_TRUE(t.aspetta_stato('T'));
-  termios m = t.modi();
-  EXPECT_TRUE(m.c_lflag & ECHO);
-  EXPECT_TRUE(m.c_lflag & ICANON);
+  EXPECT_TRUE(t.modi_dell_utente());
   kill(t.processo(), SIGCONT);
   ASSERT_TRUE(t.aspetta("\r" + invito)) << "the prompt was not shown again";
 }
@@ -291,14 +285,14 @@ TEST(Terminale, CtrlZEPoiRiprende) {
     SCOPED_TRACE(al_risultato ? "at the result" : "at a pause");
     terminale t;
     if (al_risultato) {
-      fino_al_risultato(t);
+      ASSERT_NO_FATAL_FAILURE(fino_al_risultato(t));
     } else {
       ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
     }
     const std::string invito = al_risultato ? attesa_risultato : invito_pausa;
     ASSERT_NO_FATAL_FAILURE(sospendi_e_riprendi(t, invito));
     ASSERT_NO_FATAL_FAILURE(sospendi_e_riprendi(t, invito));
-    al_menu_e_fine(t);
+    ASSERT_NO_FATAL_FAILURE(al_menu_e_fine(t));
   }
 }
 
@@ -318,7 +312,7 @@ TEST(Terminale, CtrlZMentreRimostraLInvito) {
   kill(t.processo(), SIGCONT);
   ASSERT_TRUE(t.aspetta("\r" + invito_pausa))
       << "the prompt was not shown again after the second stop";
-  al_menu_e_fine(t);
+  ASSERT_NO_FATAL_FAILURE(al_menu_e_fine(t));
 }
 
 // Started by its terminal emulator, as a desktop launcher does, the program
@@ -348,7 +342,7 @@ TEST(Terminale, CtrlZSenzaControlloDeiLavori) {
   EXPECT_EQ(t.tutto().find("x\r\n"), std::string::npos) << "x was echoed";
   ASSERT_TRUE(t.aspetta_fermo());
   ASSERT_TRUE(t.aspetta_modi(true, 0ms)) << "the result did not wait";
-  al_menu_e_fine(t);
+  ASSERT_NO_FATAL_FAILURE(al_menu_e_fine(t));
 }
 
 // Ctrl-Z just as a wait has put the modes back: once continued, the
@@ -361,15 +355,13 @@ TEST(Terminale, CtrlZAllaFineDellAttesa) {
   a.precarica = SOSPENDI_AL_RIPRISTINO;
   terminale t(a);
   ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
-  premi(t);
+  ASSERT_NO_FATAL_FAILURE(premi(t));
   ASSERT_TRUE(t.aspetta_stato('T', 2s));
   kill(t.processo(), SIGCONT);
   ASSERT_TRUE(t.aspetta("\r\n" + inizio));
   ASSERT_TRUE(t.aspetta_fermo()); // at the menu's read
-  termios m = t.modi();
-  EXPECT_TRUE(m.c_lflag & ECHO);
-  EXPECT_TRUE(m.c_lflag & ICANON);
-  finisci(t);
+  EXPECT_TRUE(t.modi_dell_utente());
+  ASSERT_NO_FATAL_FAILURE(finisci(t));
 }
 
 // At the shell's prompt, start the program and find its process.
@@ -383,7 +375,7 @@ void lancia_dall_interprete(terminale &t) {
 void finisci_all_interprete(terminale &t) {
   t.digita("f\n");
   ASSERT_TRUE(t.aspetta("Fine del programma"));
-  premi(t);
+  ASSERT_NO_FATAL_FAILURE(premi(t));
   ASSERT_TRUE(t.aspetta(prompt_interprete));
   t.digita("echo stato=$?\n");
   EXPECT_TRUE(t.aspetta("stato=0\r\n"));
@@ -416,9 +408,11 @@ TEST(Terminale, CtrlZBgEFgAllInterprete) {
     ASSERT_TRUE(t.aspetta(prompt_interprete));
     // continued, and back in its wait: sleeping, no longer stopped
     ASSERT_TRUE(t.aspetta_stato('S'));
-    termios m = t.modi();
-    EXPECT_TRUE(m.c_lflag & ECHO) << "the shell lost its echo";
-    EXPECT_TRUE(m.c_lflag & ICANON);
+    EXPECT_TRUE(t.modi_dell_utente()) << "the shell lost its modes";
+    EXPECT_EQ(t.schermo().find(
+                  "\r" + (al_risultato ? attesa_risultato : invito_pausa)),
+              std::string::npos)
+        << "the prompt was shown again from the background";
     t.digita("echo scritto-dall-utente\n");
     ASSERT_TRUE(t.aspetta("echo scritto-dall-utente\r\n"));
     ASSERT_TRUE(t.aspetta("scritto-dall-utente\r\n"));
@@ -430,7 +424,7 @@ TEST(Terminale, CtrlZBgEFgAllInterprete) {
         << "the prompt was not shown again";
     t.digita("k");
     ASSERT_TRUE(t.aspetta(inizio));
-    finisci_all_interprete(t);
+    ASSERT_NO_FATAL_FAILURE(finisci_all_interprete(t));
     // the key ended the wait and was no menu choice
     const std::string &visto = t.tutto();
     std::size_t consentito = visto.find("non e' consentito");
@@ -460,15 +454,15 @@ TEST(Terminale, CtrlZEFgDueVolteAllInterprete) {
     t.digita("\x1a");
     ASSERT_TRUE(t.aspetta_stato('T'));
     ASSERT_TRUE(t.aspetta(prompt_interprete));
-    EXPECT_TRUE(t.modi().c_lflag & ECHO) << "the shell lost its echo";
+    EXPECT_TRUE(t.modi_dell_utente()) << "the shell lost its modes";
     t.digita("fg\n");
     ASSERT_TRUE(t.aspetta(programma() + "\r\n\r" + invito_pausa));
     videata v = t.mostra();
     EXPECT_EQ(v.righe[v.riga], "Premere un tasto per continuare . . .") << v;
   }
-  premi(t);
+  ASSERT_NO_FATAL_FAILURE(premi(t));
   ASSERT_TRUE(t.aspetta(inizio));
-  finisci_all_interprete(t);
+  ASSERT_NO_FATAL_FAILURE(finisci_all_interprete(t));
 }
 
 // A signal ignored from the start, as nohup ignores it, stays ignored
@@ -483,7 +477,7 @@ TEST(Terminale, SegnaleIgnoratoRestaIgnorato) {
   t.digita("k");
   ASSERT_TRUE(t.aspetta("\r\n" + inizio)) << "Ctrl-C ended the wait";
   t.digita("\x03");
-  finisci(t);
+  ASSERT_NO_FATAL_FAILURE(finisci(t));
 }
 
 // A signal that comes while a handler runs waits until it is done: a Ctrl-Z
@@ -508,21 +502,19 @@ TEST(Terminale, SegnaleDuranteUnGestore) {
                 un_momento();
               });
   EXPECT_EQ(stato, 128 + SIGTERM);
-  termios m = t.modi();
-  EXPECT_TRUE(m.c_lflag & ECHO);
-  EXPECT_TRUE(m.c_lflag & ICANON);
+  EXPECT_TRUE(t.modi_dell_utente());
 }
 
 // A wait takes no CPU: over one second of waiting (a span measured, not
 // a wait for the program) it uses at most two clock ticks.
 TEST(Terminale, AttesaSenzaConsumo) {
   terminale t;
-  fino_al_risultato(t);
+  ASSERT_NO_FATAL_FAILURE(fino_al_risultato(t));
   ASSERT_TRUE(t.aspetta_modi(true));
   long prima = t.tempo_cpu();
   std::this_thread::sleep_for(1s);
   EXPECT_LE(t.tempo_cpu() - prima, 2) << "clock ticks in one second of waiting";
-  al_menu_e_fine(t);
+  ASSERT_NO_FATAL_FAILURE(al_menu_e_fine(t));
 }
 
 // Output to a file holds no escape sequences, and the waits still wait at
@@ -534,7 +526,7 @@ TEST(Terminale, UscitaSuFile) {
   t.digita("f\n");
   ASSERT_TRUE(t.aspetta_modi(true));
   ASSERT_TRUE(t.aspetta_fermo()) << "it did not wait for the key";
-  premi(t);
+  ASSERT_NO_FATAL_FAILURE(premi(t));
   EXPECT_EQ(t.fine(), 0);
   EXPECT_EQ(t.file_di_uscita(), menu + fine);
 }
@@ -554,16 +546,16 @@ TEST(Terminale, IngressoDaFileTastiDallaTastiera) {
         t.aspetta(inizio + cancella + tty(fino_al_tasto(non_consentito))));
     ASSERT_TRUE(t.aspetta_fermo());
     EXPECT_EQ(t.fine(0ms), -1) << "the pause did not wait";
-    premi(t);
+    ASSERT_NO_FATAL_FAILURE(premi(t));
     ASSERT_TRUE(t.aspetta(invito_pausa));
-    premi(t);
+    ASSERT_NO_FATAL_FAILURE(premi(t));
     ASSERT_TRUE(t.aspetta(attesa_risultato));
     ASSERT_TRUE(t.aspetta_fermo());
     ASSERT_TRUE(t.aspetta_modi(true, 0ms))
         << "the result did not stay on screen";
-    premi(t);
+    ASSERT_NO_FATAL_FAILURE(premi(t));
     ASSERT_TRUE(t.aspetta(inizio + cancella + tty(fino_al_tasto(fine))));
-    premi(t);
+    ASSERT_NO_FATAL_FAILURE(premi(t));
     EXPECT_EQ(t.fine(), 0);
     EXPECT_NE(t.tutto().find(
                   tty(risultato(1, 0, 0, 0, 1, 0).substr(pausa.size() + 2))),
@@ -584,9 +576,7 @@ TEST(Terminale, IngressoDaFileModiRimessi) {
   ASSERT_TRUE(t.aspetta_modi(true));
   t.digita("\x03");
   EXPECT_EQ(t.fine(), 128 + SIGINT);
-  termios m = t.modi();
-  EXPECT_TRUE(m.c_lflag & ECHO);
-  EXPECT_TRUE(m.c_lflag & ICANON);
+  EXPECT_TRUE(t.modi_dell_utente());
 }
 
 // With both the input and the output redirected, typed at a terminal,
@@ -608,13 +598,13 @@ TEST(Terminale, IngressoEUscitaSuFileNonAttende) {
 // after it, and what follows goes to the reads.
 TEST(Terminale, EmojiUnSoloTasto) {
   terminale t;
-  fino_al_risultato(t);
+  ASSERT_NO_FATAL_FAILURE(fino_al_risultato(t));
   ASSERT_TRUE(t.aspetta_modi(true));
   t.digita("\xf0\x9f\x98\x80"
            "f\n");
   ASSERT_TRUE(t.aspetta(inizio));
   ASSERT_TRUE(t.aspetta(cancella + tty(fino_al_tasto(fine))));
-  premi(t);
+  ASSERT_NO_FATAL_FAILURE(premi(t));
   EXPECT_EQ(t.fine(), 0);
 }
 
@@ -638,18 +628,24 @@ TEST(Terminale, TipoDiTerminale) {
   const struct {
     const char *tipo;
     bool sequenze;
-  } tipi[] = {{"xterm", true}, {"linux", true}, {"dumb", false}, {"", false}};
+  } tipi[] = {{"xterm", true},
+              {"linux", true},
+              {"dumb", false},
+              {"", false},
+              {nullptr, false}};
   for (const auto &c : tipi) {
-    SCOPED_TRACE(std::string("TERM=") + c.tipo);
+    SCOPED_TRACE(c.tipo != nullptr ? std::string("TERM=") + c.tipo
+                                   : "TERM unset");
     avvio a;
-    a.tipo = c.tipo;
+    a.tipo =
+        c.tipo != nullptr ? std::optional<std::string>(c.tipo) : std::nullopt;
     terminale t(a);
     ASSERT_TRUE(t.aspetta(tty(menu)));
     t.digita("x\n");
     ASSERT_TRUE(t.aspetta(invito_pausa));
-    premi(t);
+    ASSERT_NO_FATAL_FAILURE(premi(t));
     ASSERT_TRUE(t.aspetta(tty(menu)));
-    finisci_senza_controllo(t);
+    ASSERT_NO_FATAL_FAILURE(finisci_senza_controllo(t));
     EXPECT_EQ(t.tutto().find(cancella_cronologia), std::string::npos);
     EXPECT_EQ(t.tutto().find('\x1b') != std::string::npos, c.sequenze);
   }
@@ -680,18 +676,26 @@ TEST(Terminale, ErroreSuUnaRigaPropria) {
 // A write that fails as a wait shows its prompt ends the program with the
 // user's modes back: here the output is a pipe whose reader has gone, with
 // SIGPIPE ignored.
+// With the standard error closed (2>&-) the message goes nowhere: the
+// keyboard, opened by then, never takes its place.
 TEST(Terminale, ScritturaFallitaInAttesa) {
-  avvio a;
-  a.uscita_su_tubo = true;
-  a.ignorati = {SIGPIPE};
-  terminale t(a);
-  ASSERT_TRUE(t.aspetta_fermo()); // the menu is written, the choice awaited
-  t.chiudi_tubo_di_uscita();
-  t.digita("x\n");
-  EXPECT_EQ(t.fine(), 1);
-  termios m = t.modi();
-  EXPECT_TRUE(m.c_lflag & ECHO);
-  EXPECT_TRUE(m.c_lflag & ICANON);
+  for (bool errori_chiusi : {false, true}) {
+    SCOPED_TRACE(errori_chiusi ? "standard error closed"
+                               : "standard error at the terminal");
+    avvio a;
+    a.uscita_su_tubo = true;
+    a.ignorati = {SIGPIPE};
+    a.errori_chiusi = errori_chiusi;
+    terminale t(a);
+    ASSERT_TRUE(t.aspetta_fermo()); // the menu is written, the choice awaited
+    t.chiudi_tubo_di_uscita();
+    t.digita("x\n");
+    EXPECT_EQ(t.fine(), 1);
+    EXPECT_TRUE(t.modi_dell_utente());
+    EXPECT_EQ(t.tutto().find("errore di scrittura") == std::string::npos,
+              errori_chiusi)
+        << t.tutto();
+  }
 }
 
 // A hang-up at a wait, with SIGHUP ignored as under nohup, ends the wait:
@@ -704,6 +708,233 @@ TEST(Terminale, RiagganciaInAttesa) {
   ASSERT_TRUE(t.aspetta_modi(true));
   t.chiudi();
   EXPECT_EQ(t.fine(5s), 1);
+}
+
+// The core_pattern of this kernel, when a core dump is a file of that name
+// in the program's folder; empty otherwise (a program that takes them, a
+// folder of their own).
+std::string nome_del_nucleo() {
+  std::ifstream f("/proc/sys/kernel/core_pattern");
+  std::string modello;
+  std::getline(f, modello);
+  return modello.find_first_of("|/%") == std::string::npos ? modello : "";
+}
+
+// A signal that dumps core, at a wait, puts the terminal's modes back and
+// still dumps its core: an abort, a bad address, Ctrl-\.
+TEST(Terminale, NucleoDopoIModi) {
+#ifdef CONTASEGNI_SANITIZZATO
+  GTEST_SKIP() << "the sanitizers turn core dumps off";
+#endif
+  const std::string nucleo = nome_del_nucleo();
+  if (nucleo.empty()) {
+    GTEST_SKIP() << "core dumps do not go to a file in the program's folder "
+                    "here (/proc/sys/kernel/core_pattern)";
+  }
+  for (int segnale : {SIGABRT, SIGSEGV, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(segnale));
+    char modello[] = "/tmp/contasegni-nucleoXXXXXX";
+    ASSERT_NE(mkdtemp(modello), nullptr);
+    avvio a;
+    a.cartella = modello;
+    a.nucleo = true;
+    terminale t(a);
+    ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
+    ASSERT_TRUE(t.aspetta_modi(true));
+    kill(t.processo(), segnale);
+    EXPECT_EQ(t.fine(), 128 + segnale);
+    EXPECT_TRUE(t.modi_dell_utente());
+    bool trovato = false;
+    if (DIR *cartella = opendir(modello)) {
+      while (dirent *voce = readdir(cartella)) {
+        std::string nome = voce->d_name;
+        if (nome.rfind(nucleo, 0) == 0) {
+          trovato = true;
+          unlink((std::string(modello) + "/" + nome).c_str());
+        }
+      }
+      closedir(cartella);
+    }
+    rmdir(modello);
+    EXPECT_TRUE(trovato) << "no core dump";
+  }
+}
+
+// The output to a pipe whose reader is gone, at an interactive shell that
+// does not put the terminal back itself: the screen a wait writes ends the
+// program by SIGPIPE, and the shell has its modes.
+TEST(Terminale, TuboChiusoAllInterprete) {
+  if (access(interprete_di_prova, X_OK) != 0) {
+    GTEST_SKIP() << interprete_di_prova << " is not installed";
+  }
+  avvio a;
+  a.interprete = true;
+  terminale t(a);
+  ASSERT_TRUE(t.aspetta(prompt_interprete));
+  t.digita(programma() + " | head -c 1\n");
+  ASSERT_TRUE(t.trova_programma());
+  // head has read the menu's first byte and is gone
+  ASSERT_TRUE(aspetta_che([&] { return t.figli() == 1; }, 10s,
+                          [&] { t.aspetta_fermo(-1, 0ms); }));
+  ASSERT_TRUE(t.aspetta_fermo());
+  t.digita("x\n");
+  ASSERT_TRUE(t.aspetta(prompt_interprete));
+  EXPECT_EQ(t.figli(), 0u) << "the program did not end";
+  EXPECT_TRUE(t.modi_dell_utente());
+}
+
+// Started with descriptors 3 to 1100 left open by its parent, the keyboard
+// gets a number past any fixed set of them, and the waits work.
+TEST(Terminale, MilleDescrittoriEreditati) {
+  avvio a;
+  a.descrittori_ereditati = 1100;
+  terminale t(a);
+  ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
+  ASSERT_NO_FATAL_FAILURE(al_menu_e_fine(t));
+}
+
+// The keyboard is opened once for every wait of a run: many pauses under a
+// low limit on open descriptors still each wait for a key.
+TEST(Terminale, TastieraApertaUnaVolta) {
+  avvio a;
+  a.limite_descrittori = 6;
+  terminale t(a);
+  ASSERT_TRUE(t.aspetta(inizio));
+  for (int volta = 1; volta <= 5; ++volta) {
+    SCOPED_TRACE("pause number " + std::to_string(volta));
+    t.digita("?\n");
+    ASSERT_TRUE(t.aspetta(invito_pausa));
+    ASSERT_TRUE(t.aspetta_fermo());
+    ASSERT_TRUE(t.aspetta_modi(true, 0ms)) << "the pause did not wait";
+    ASSERT_NO_FATAL_FAILURE(premi(t));
+    ASSERT_TRUE(t.aspetta(inizio));
+  }
+  ASSERT_NO_FATAL_FAILURE(finisci(t));
+}
+
+// Keys pressed twice at a pause, with the data from elsewhere: the second,
+// typed ahead of the next wait, is nobody's, never data. With the data from
+// a file, and from a terminal that is not the keyboard's.
+TEST(Terminale, TastoInPiuNonEDato) {
+  for (bool altro_terminale : {false, true}) {
+    SCOPED_TRACE(altro_terminale ? "data from a second terminal"
+                                 : "data from a file");
+    avvio a;
+    a.ingresso_da_file = !altro_terminale;
+    a.ingresso = "x\nx\nf\n";
+    a.ingresso_altro_terminale = altro_terminale;
+    terminale t(a);
+    if (altro_terminale) {
+      t.manda_ingresso("x\n");
+    }
+    ASSERT_TRUE(t.aspetta(invito_pausa));
+    ASSERT_NO_FATAL_FAILURE(premi(t, "kz"));
+    ASSERT_TRUE(t.aspetta(inizio));
+    if (altro_terminale) {
+      t.manda_ingresso("x\n");
+    }
+    ASSERT_TRUE(t.aspetta(invito_pausa));
+    ASSERT_NO_FATAL_FAILURE(premi(t));
+    ASSERT_TRUE(t.aspetta(inizio));
+    if (altro_terminale) {
+      t.manda_ingresso("f\n");
+    }
+    ASSERT_TRUE(t.aspetta(cancella + tty(fino_al_tasto(fine))))
+        << "the key typed ahead became a choice";
+    ASSERT_NO_FATAL_FAILURE(premi(t));
+    EXPECT_EQ(t.fine(), 0);
+  }
+}
+
+// With the output to a file, a stop and a continuation at a read and at a
+// wait write nothing more into it: a prompt is shown again only on a
+// terminal.
+TEST(Terminale, NessunInvitoRipetutoNelFile) {
+  avvio a;
+  a.uscita_su_file = true;
+  terminale t(a);
+  ASSERT_TRUE(t.aspetta_fermo()); // at the menu's read
+  for (bool alla_pausa : {false, true}) {
+    SCOPED_TRACE(alla_pausa ? "at the end screen's pause" : "at the menu");
+    if (alla_pausa) {
+      t.digita("f\n");
+      ASSERT_TRUE(t.aspetta_modi(true));
+    }
+    t.digita("\x1a");
+    ASSERT_TRUE(t.aspetta_stato('T'));
+    kill(t.processo(), SIGCONT);
+    ASSERT_TRUE(t.aspetta_fermo());
+  }
+  ASSERT_NO_FATAL_FAILURE(premi(t));
+  EXPECT_EQ(t.fine(), 0);
+  EXPECT_EQ(t.file_di_uscita(), menu + fine);
+}
+
+// Ctrl-Z and fg at an interactive shell, at each kind of read: the read's
+// prompt is shown again on a line of its own, and the read takes the line
+// typed then. (What was typed on the line before the stop the terminal
+// itself drops, as it does for any program, with the Ctrl-Z.)
+TEST(Terminale, CtrlZEFgAUnaLettura) {
+  if (access(interprete_di_prova, X_OK) != 0) {
+    GTEST_SKIP() << interprete_di_prova << " is not installed";
+  }
+  const struct {
+    const char *nome;
+    const char *prima;  // typed to come to the read
+    std::string riga;   // the read's line, as shown again
+    const char *dopo;   // typed after fg
+    std::string atteso; // shown once the read has its line
+  } letture[] = {
+      {"menu", "", invito_scelta, "x\n", invito_pausa},
+      {"numero", "i\n", invito_quanti, "1\n", x},
+      {"valore", "i\n1\n", x, "-2 3\n", invito_pausa},
+  };
+  for (const auto &l : letture) {
+    SCOPED_TRACE(l.nome);
+    avvio a;
+    a.interprete = true;
+    terminale t(a);
+    ASSERT_NO_FATAL_FAILURE(lancia_dall_interprete(t));
+    t.digita(l.prima);
+    ASSERT_TRUE(t.aspetta(l.riga));
+    ASSERT_TRUE(t.aspetta_fermo());
+    t.digita("\x1a");
+    ASSERT_TRUE(t.aspetta_stato('T'));
+    ASSERT_TRUE(t.aspetta(prompt_interprete));
+    t.digita("fg\n");
+    ASSERT_TRUE(t.aspetta(programma() + "\r\n\r" + l.riga))
+        << "the read's prompt was not shown again";
+    ASSERT_TRUE(t.aspetta_fermo());
+    videata v = t.mostra();
+    EXPECT_EQ(v.righe[v.riga], rendi(l.riga).righe[0]) << v;
+    t.digita(l.dopo);
+    ASSERT_TRUE(t.aspetta(l.atteso));
+  }
+}
+
+// A terminal hung up just as a wait begins, with SIGHUP ignored as under
+// nohup and the output to a pipe: the wait finds nothing to set aside and
+// nobody to wait for, and the program goes on to its end (the menu reads
+// the end of the input).
+TEST(Terminale, RiagganciaAllInizioDellAttesa) {
+#ifdef CONTASEGNI_SANITIZZATO
+  GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
+#endif
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "hanging up a terminal needs root (CAP_SYS_ADMIN)";
+  }
+  avvio a;
+  a.uscita_su_tubo = true;
+  a.ignorati = {SIGHUP};
+  a.precarica = RIAGGANCIA_ALL_ATTESA;
+  terminale t(a);
+  ASSERT_TRUE(t.aspetta_fermo());
+  t.digita("x\n");
+  ASSERT_TRUE(t.aspetta_modi(true));
+  ASSERT_NO_FATAL_FAILURE(premi(t));
+  ASSERT_TRUE(t.aspetta_fermo());
+  t.digita("x\n");
+  EXPECT_EQ(t.fine(), 0) << "the program did not end once hung up";
 }
 
 } // namespace

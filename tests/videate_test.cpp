@@ -135,6 +135,14 @@ std::vector<caso> casi_fine_ingresso() {
         {fine_ingresso, schermo_fine, std::nullopt, fine_ingresso_windows},
         {"k", ""}},
        0},
+      // typed ahead of a pause, it ends the read that takes it: the menu's
+      {"fine dell'ingresso scritta in anticipo",
+       {{"", menu},
+        {"x\r" + fine_ingresso, pausa_non_consentito, std::nullopt,
+         "x\r" + fine_ingresso_windows},
+        {"k", schermo_fine},
+        {"k", ""}},
+       0},
   };
 }
 
