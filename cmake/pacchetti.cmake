@@ -17,8 +17,9 @@ else()
   install(TARGETS contasegni RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The manual page names the documents' folder: in the build, the one of
   # the configured prefix (for man -l); installed, the one of the prefix it
-  # is installed under, made as it is installed. An archive is unpacked
-  # anywhere: its page names the folder from where it is unpacked.
+  # is installed under, made by each install straight into its place, so
+  # that installs from one build can run side by side. An archive is
+  # unpacked anywhere: its page names the folder from where it is unpacked.
   set(CARTELLA_DOCUMENTI ${CMAKE_INSTALL_FULL_DOCDIR})
   configure_file(doc/contasegni.1.in ${CMAKE_BINARY_DIR}/contasegni.1 @ONLY)
   install(CODE "
@@ -29,11 +30,16 @@ else()
       set(CARTELLA_DOCUMENTI
           \"\${CMAKE_INSTALL_PREFIX}/\${CARTELLA_DOCUMENTI}\")
     endif()
+    set(manuali \"${CMAKE_INSTALL_MANDIR}/man1\")
+    if(NOT IS_ABSOLUTE \"\${manuali}\")
+      set(manuali \"\${CMAKE_INSTALL_PREFIX}/\${manuali}\")
+    endif()
+    set(manuale \"\$ENV{DESTDIR}\${manuali}/contasegni.1\")
+    message(STATUS \"Installing: \${manuale}\")
     configure_file(${PROJECT_SOURCE_DIR}/doc/contasegni.1.in
-                   ${CMAKE_BINARY_DIR}/installato/contasegni.1 @ONLY)
+                   \"\${manuale}\" @ONLY)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${manuale}\")
   ")
-  install(FILES ${CMAKE_BINARY_DIR}/installato/contasegni.1
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
   # A place in the desktop's menu; the program runs in a terminal there.
   install(FILES doc/contasegni.desktop

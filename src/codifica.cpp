@@ -26,7 +26,12 @@ bool inizia_con(const unsigned char *byte, std::size_t n,
   return n >= N;
 }
 
-// Write a code point as UTF-8 at p; returns the end.
+bool alto(std::uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool basso(std::uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+} // namespace
+
+// Four forms, by the number of bits the code point needs.
 char *in_utf8(char *p, std::uint32_t c) {
   if (c < 0x80) {
     *p++ = static_cast<char>(c);
@@ -45,11 +50,6 @@ char *in_utf8(char *p, std::uint32_t c) {
   }
   return p;
 }
-
-bool alto(std::uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool basso(std::uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
-} // namespace
 
 // A mark tells the encoding; bytes that may begin one wait for more.
 inizio_ingresso riconosci(const unsigned char *byte, std::size_t n,

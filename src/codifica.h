@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // How the input is encoded, from its first bytes.
 enum class codifica { da_scoprire, utf8, utf16le, utf16be };
@@ -29,3 +30,7 @@ struct convertiti {
 // and any surrogate without its pair, become U+FFFD.
 convertiti da_utf16(const unsigned char *da, std::size_t n, codifica forma,
                     bool finito, char *a);
+
+// Write a code point as UTF-8 at p, which has room for four bytes; returns
+// the end of what was written.
+char *in_utf8(char *p, std::uint32_t c);

@@ -86,4 +86,28 @@ TEST(Codifica, DaUtf16) {
   }
 }
 
+// Each code point at the edges of the four forms of UTF-8.
+TEST(Codifica, InUtf8) {
+  const struct {
+    std::uint32_t punto;
+    std::string utf8;
+  } casi[] = {
+      {0x0, b("\0")},
+      {0x7F, "\x7f"},
+      {0x80, "\xc2\x80"},
+      {0x7FF, "\xdf\xbf"},
+      {0x800, "\xe0\xa0\x80"},
+      {0xFFFD, "\xef\xbf\xbd"},
+      {0xFFFF, "\xef\xbf\xbf"},
+      {0x10000, "\xf0\x90\x80\x80"},
+      {0x1F600, "\xf0\x9f\x98\x80"},
+      {0x10FFFF, "\xf4\x8f\xbf\xbf"},
+  };
+  for (const auto &c : casi) {
+    SCOPED_TRACE(c.punto);
+    char fatti[4];
+    EXPECT_EQ(std::string(fatti, in_utf8(fatti, c.punto)), c.utf8);
+  }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 cmake_minimum_required(VERSION 3.16)
-# What a user installs: run with -DPROVA=installa|pacchetti|deb|zip|manuale,
+# What a user installs: run with
+# -DPROVA=installa|installa_insieme|pacchetti|deb|zip|manuale,
 # -DCOSTRUZIONE=<build folder> -DCARTELLA=<scratch folder> -DVERSIONE=...
 # -DCPACK=<cpack>. A check whose tool is missing prints "SALTATO:" and why.
 file(REMOVE_RECURSE ${CARTELLA})
@@ -102,6 +103,27 @@ if(PROVA STREQUAL "installa")
   if(NOT uscita STREQUAL "")
     errore("desktop-file-validate warns:\n${uscita}")
   endif()
+
+elseif(PROVA STREQUAL "installa_insieme")
+  # Two installs from one build at once, to two prefixes, forty times: each
+  # manual page names its own prefix's folder.
+  foreach(volta RANGE 1 40)
+    file(REMOVE_RECURSE ${CARTELLA}/a ${CARTELLA}/b)
+    # the commands of one execute_process run at once; the first one's
+    # output would go to the second, which reads none
+    set(zitto "\"$0\" --install \"$1\" --prefix \"$2\" >/dev/null")
+    execute_process(
+      COMMAND sh -c "${zitto}" ${CMAKE_COMMAND} ${COSTRUZIONE} ${CARTELLA}/a
+      COMMAND sh -c "${zitto}" ${CMAKE_COMMAND} ${COSTRUZIONE} ${CARTELLA}/b
+      RESULTS_VARIABLE esiti OUTPUT_QUIET ERROR_VARIABLE errori)
+    if(NOT esiti STREQUAL "0;0")
+      errore("two installs at once failed (${esiti}):\n${errori}")
+    endif()
+    foreach(prefisso a b)
+      cartella_nel_manuale(${CARTELLA}/${prefisso}/share/man/man1/contasegni.1
+                           ${CARTELLA}/${prefisso}/share/doc/contasegni)
+    endforeach()
+  endforeach()
 
 elseif(PROVA STREQUAL "pacchetti")
   esegui(${CPACK} -G TGZ --config ${COSTRUZIONE}/CPackConfig.cmake

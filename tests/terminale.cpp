@@ -4,6 +4,7 @@
 
 #include "terminale.h"
 
+#include "codifica.h"
 #include "esegui.h"
 
 #include <algorithm>
@@ -193,23 +194,8 @@ void limiti(const avvio &a) {
 
 // A code point in UTF-8.
 std::string utf8(std::uint32_t c) {
-  std::string r;
-  if (c < 0x80) {
-    r += static_cast<char>(c);
-  } else if (c < 0x800) {
-    r += static_cast<char>(0xC0 | (c >> 6));
-    r += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    r += static_cast<char>(0xE0 | (c >> 12));
-    r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    r += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    r += static_cast<char>(0xF0 | (c >> 18));
-    r += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    r += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return r;
+  char byte[4];
+  return std::string(byte, in_utf8(byte, c));
 }
 
 // A terminal emulator of the given size, with its screen set up.
