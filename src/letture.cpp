@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -115,6 +116,55 @@ std::size_t leggi_blocco(char *blocco, std::size_t massimo) {
   }
 }
 
+// Data from a file or a pipe shown on a terminal is shown as typed: each
+// line of it appears as the first read that takes from it begins, as the
+// terminal's echo shows a typed line. The reads then take the block a line
+// at a time; what follows the line in the block waits after it.
+// Asked at the first read, once the data's file has become the input.
+bool eco() {
+  static const bool si = !ingresso_terminale() && uscita_terminale();
+  return si;
+}
+std::size_t fine_blocco = 0; // end of the bytes read, past the line held
+char dopo_riga = '\0';       // the byte the line's closing NUL covers
+
+// A caret and the letter: how a terminal's echo shows a control byte.
+constexpr char segno_di_controllo = '^';
+constexpr int cancella_carattere = 0x7F;
+
+// Show a line of the data as a terminal echoes it: a control byte as ^ and
+// its letter, the carriage return of a Windows line end left out.
+void mostra_riga(const char *riga, std::size_t lunghezza) {
+  std::string mostrata;
+  for (std::size_t i = 0; i < lunghezza; ++i) {
+    unsigned char c = static_cast<unsigned char>(riga[i]);
+    if (c == '\r' && i + 1 < lunghezza && riga[i + 1] == '\n') {
+      continue;
+    }
+    if ((c < ' ' && c != '\t' && c != '\n') || c == cancella_carattere) {
+      mostrata += segno_di_controllo;
+      mostrata += static_cast<char>(c ^ 0x40);
+    } else {
+      mostrata += static_cast<char>(c);
+    }
+  }
+  scrivi(mostrata);
+}
+
+// Hold the next line of what was read as the block, and show it.
+void prossima_riga() {
+  const void *a_capo =
+      std::memchr(ingresso + inizio, '\n', fine_blocco - inizio);
+  termine = a_capo != nullptr
+                ? static_cast<std::size_t>(static_cast<const char *>(a_capo) -
+                                           ingresso) +
+                      1
+                : fine_blocco;
+  dopo_riga = ingresso[termine];
+  ingresso[termine] = '\0';
+  mostra_riga(ingresso + inizio, termine - inizio);
+}
+
 // Fetch the next block of input; false at end of input. What is queued for
 // output goes out first, since the read may wait for the user.
 bool riempi() {
@@ -122,6 +172,12 @@ bool riempi() {
     return false;
   }
   svuota();
+  if (eco() && termine < fine_blocco) {
+    ingresso[termine] = dopo_riga;
+    inizio = termine;
+    prossima_riga();
+    return true;
+  }
   std::size_t letti = leggi_blocco(ingresso, capienza);
   if (letti == 0) {
     esaurito = true;
@@ -129,7 +185,12 @@ bool riempi() {
   }
   inizio = 0;
   termine = letti;
-  ingresso[termine] = '\0';
+  fine_blocco = letti;
+  if (eco()) {
+    prossima_riga();
+  } else {
+    ingresso[termine] = '\0';
+  }
   return true;
 }
 

@@ -612,6 +612,13 @@ void terminale::manda_ingresso(const std::string &byte) {
   }
 }
 
+void terminale::chiudi_ingresso() {
+  if (tubo_ingresso[1] >= 0) {
+    close(tubo_ingresso[1]);
+    tubo_ingresso[1] = -1;
+  }
+}
+
 ::testing::AssertionResult terminale::modi_dell_utente() const {
   termios m = modi();
   if ((m.c_lflag & ECHO) != 0 && (m.c_lflag & ICANON) != 0 &&

@@ -156,8 +156,9 @@ public:
   void chiudi_tubo_di_uscita();
 
   // Bytes to the program's standard input, when that is a pipe or a second
-  // terminal the test holds.
+  // terminal the test holds, and the end of that pipe.
   void manda_ingresso(const std::string &byte);
+  void chiudi_ingresso();
 
   // Whether the terminal is in the user's modes again: a line at a time,
   // with echo and flow control.

@@ -531,36 +531,68 @@ TEST(Terminale, UscitaSuFile) {
   EXPECT_EQ(t.file_di_uscita(), menu + fine);
 }
 
-// Input from a file at a terminal, redirected or named on the command line:
-// the data comes from the file, the keys from the keyboard, and each wait
-// waits for one.
+// Data from a file, redirected or named on the command line, or from a
+// pipe, with the output at a terminal: the data comes from there, the keys
+// from the keyboard, each wait waits for one, and each line of the data
+// shows after the prompt whose read takes it, as if typed.
 TEST(Terminale, IngressoDaFileTastiDallaTastiera) {
-  for (bool operando : {false, true}) {
-    SCOPED_TRACE(operando ? "contasegni FILE" : "contasegni < FILE");
+  enum class da { ridirezione, operando, tubo };
+  const std::string dati = "x\ni\n1\n2 -3\nf\n";
+  for (da sorgente : {da::ridirezione, da::operando, da::tubo}) {
+    SCOPED_TRACE(sorgente == da::ridirezione ? "contasegni < FILE"
+                 : sorgente == da::operando  ? "contasegni FILE"
+                                             : "... | contasegni");
     avvio a;
-    a.ingresso_da_file = true;
-    a.file_come_operando = operando;
-    a.ingresso = "x\ni\n1\n2 -3\nf\n";
+    a.ingresso_da_file = sorgente != da::tubo;
+    a.file_come_operando = sorgente == da::operando;
+    a.ingresso_da_tubo = sorgente == da::tubo;
+    a.ingresso = dati;
     terminale t(a);
-    ASSERT_TRUE(
-        t.aspetta(inizio + cancella + tty(fino_al_tasto(non_consentito))));
+    if (sorgente == da::tubo) {
+      t.manda_ingresso(dati);
+      t.chiudi_ingresso();
+    }
+    ASSERT_TRUE(t.aspetta(inizio + tty("x\n") + cancella +
+                          tty(fino_al_tasto(non_consentito))));
     ASSERT_TRUE(t.aspetta_fermo());
     EXPECT_EQ(t.fine(0ms), -1) << "the pause did not wait";
     ASSERT_NO_FATAL_FAILURE(premi(t));
-    ASSERT_TRUE(t.aspetta(invito_pausa));
+    ASSERT_TRUE(t.aspetta(inizio + tty("i\n") + cancella +
+                          tty(quanti + "1\n" + coppia1 + x + "2 -3\n" + y +
+                              "\n\n" + invito_pausa)));
     ASSERT_NO_FATAL_FAILURE(premi(t));
     ASSERT_TRUE(t.aspetta(attesa_risultato));
     ASSERT_TRUE(t.aspetta_fermo());
     ASSERT_TRUE(t.aspetta_modi(true, 0ms))
         << "the result did not stay on screen";
     ASSERT_NO_FATAL_FAILURE(premi(t));
-    ASSERT_TRUE(t.aspetta(inizio + cancella + tty(fino_al_tasto(fine))));
+    ASSERT_TRUE(
+        t.aspetta(inizio + tty("f\n") + cancella + tty(fino_al_tasto(fine))));
     ASSERT_NO_FATAL_FAILURE(premi(t));
     EXPECT_EQ(t.fine(), 0);
     EXPECT_NE(t.tutto().find(
                   tty(risultato(1, 0, 0, 0, 1, 0).substr(pausa.size() + 2))),
               std::string::npos);
   }
+}
+
+// A line of data shows as a terminal echoes a typed one: a control byte as
+// a caret and its letter, a Windows line end as a line end, a blank line
+// as one; the data itself is read as always.
+TEST(Terminale, DatiDaFileMostratiComeScritti) {
+  avvio a;
+  a.ingresso_da_file = true;
+  a.ingresso = "i\r\n1\r\n\x01\r\n\r\n3\t-4\r\nf\r\n";
+  terminale t(a);
+  ASSERT_TRUE(t.aspetta(tty(quanti + "1\n" + coppia1 + x + "^A\n" + non_numero +
+                            x + "\n" + "3\t-4\n" + y + "\n\n" + invito_pausa)));
+  ASSERT_NO_FATAL_FAILURE(premi(t));
+  ASSERT_TRUE(
+      t.aspetta(tty(risultato(1, 0, 0, 0, 1, 0).substr(pausa.size() + 2))));
+  ASSERT_NO_FATAL_FAILURE(premi(t));
+  ASSERT_TRUE(t.aspetta(inizio + tty("f\n") + cancella));
+  ASSERT_NO_FATAL_FAILURE(premi(t));
+  EXPECT_EQ(t.fine(), 0);
 }
 
 // With the data from a file the keyboard is still put back on every way
@@ -617,8 +649,8 @@ TEST(Terminale, SenzaTastieraNonAttende) {
   a.ingresso = "x\nf\n";
   terminale t(a);
   EXPECT_EQ(t.fine(), 0);
-  EXPECT_TRUE(t.aspetta(inizio + cancella + tty(non_consentito) + inizio +
-                        cancella + tty(fine)));
+  EXPECT_TRUE(t.aspetta(inizio + tty("x\n") + cancella + tty(non_consentito) +
+                        inizio + tty("f\n") + cancella + tty(fine)));
 }
 
 // The terminal's type decides whether escape sequences are written: never

@@ -244,8 +244,10 @@ std::vector<caso> casi() {
   };
   // The data from a file, the keys from the keyboard: each screen that
   // waits stays until a key is pressed.
+  // The data from a file, shown as if typed.
   caso da_file = {"dati da file",
-                  {{"", quanti + coppia1 + x + y + "\n\n" + invito_pausa},
+                  {{"", quanti + "1\n" + coppia1 + x + "2 -3\n" + y + "\n\n" +
+                            invito_pausa},
                    {"k", schermo_risultato(1, 0, 0, 0, 1, 0)},
                    {"", schermo_risultato(1, 0, 0, 0, 1, 0)},
                    {"k", schermo_fine},
