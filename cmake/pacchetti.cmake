@@ -41,9 +41,14 @@ else()
     list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${manuale}\")
   ")
   install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  # A place in the desktop's menu; the program runs in a terminal there.
+  # A place in the desktop's menu, which also opens a text file of data
+  # ("Open with"), and the program's icon; the program runs in a terminal
+  # there. The desktop refreshes its caches of both by itself (Debian's
+  # triggers of desktop-file-utils and hicolor-icon-theme).
   install(FILES doc/contasegni.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES doc/contasegni.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
 
 set(CPACK_PACKAGE_NAME contasegni)

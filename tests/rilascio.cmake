@@ -81,7 +81,8 @@ if(PROVA STREQUAL "installa")
   esegui(${CMAKE_COMMAND} --install ${COSTRUZIONE} --prefix ${CARTELLA}/p)
   foreach(file bin/contasegni share/man/man1/contasegni.1
                share/doc/contasegni/README.md share/doc/contasegni/LICENSE
-               share/applications/contasegni.desktop)
+               share/applications/contasegni.desktop
+               share/icons/hicolor/scalable/apps/contasegni.svg)
     if(NOT EXISTS ${CARTELLA}/p/${file})
       errore("the install has no ${file}")
     endif()
@@ -89,17 +90,42 @@ if(PROVA STREQUAL "installa")
   prova_programma(${CARTELLA}/p/bin/contasegni)
   cartella_nel_manuale(${CARTELLA}/p/share/man/man1/contasegni.1
                        ${CARTELLA}/p/share/doc/contasegni)
-  # the menu entry runs the program in a terminal, and is valid
+  # the menu entry runs the program in a terminal, on the file it is asked
+  # to open (as the command line's FILE), with its icon; and is valid
   file(READ ${CARTELLA}/p/share/applications/contasegni.desktop voce)
-  contiene("${voce}" "\nExec=contasegni\n" "\nTerminal=true\n"
+  contiene("${voce}" "\nExec=contasegni %f\n" "\nTerminal=true\n"
+    "\nMimeType=text/plain;\n" "\nIcon=contasegni\n"
     "\nCategories=Education;")
+  file(READ ${CARTELLA}/p/share/icons/hicolor/scalable/apps/contasegni.svg
+       icona)
+  contiene("${icona}" "<svg" "viewBox=")
+  # what the entry's Exec line starts, with a file: the program on it
+  string(REGEX MATCH "\nExec=([^\n]*)" riga "${voce}")
+  string(REPLACE "%f" "${CARTELLA}/esempio.txt" comando "${CMAKE_MATCH_1}")
+  separate_arguments(comando UNIX_COMMAND "${comando}")
+  list(POP_FRONT comando programma)
+  execute_process(COMMAND ${CARTELLA}/p/bin/${programma} ${comando}
+    RESULT_VARIABLE esito OUTPUT_VARIABLE testo)
+  string(FIND "${testo}" "${risultato_esempio}" dove)
+  if(NOT esito EQUAL 0 OR dove EQUAL -1)
+    errore("the entry's Exec line on a file (${esito}):\n${testo}")
+  endif()
+  file(COPY ${CARTELLA}/p/share/applications/contasegni.desktop
+       DESTINATION ${CARTELLA})
+  # the README's uninstall: the manifest lists every file the install wrote
+  file(STRINGS ${COSTRUZIONE}/install_manifest.txt installati)
+  file(REMOVE ${installati})
+  file(GLOB_RECURSE rimasti ${CARTELLA}/p/*)
+  if(rimasti)
+    errore("the install manifest leaves behind: ${rimasti}")
+  endif()
   find_program(VALIDA desktop-file-validate)
   if(NOT VALIDA)
     message("SALTATO: desktop-file-validate is not installed; the menu "
             "entry was checked without it")
     return()
   endif()
-  esegui(${VALIDA} ${CARTELLA}/p/share/applications/contasegni.desktop)
+  esegui(${VALIDA} ${CARTELLA}/contasegni.desktop)
   if(NOT uscita STREQUAL "")
     errore("desktop-file-validate warns:\n${uscita}")
   endif()
@@ -132,7 +158,9 @@ elseif(PROVA STREQUAL "pacchetti")
   esegui(${CMAKE_COMMAND} -E tar tf ${CARTELLA}/${nome}.tar.gz)
   contiene("${uscita}" ${nome}/bin/contasegni
     ${nome}/share/man/man1/contasegni.1
-    ${nome}/share/doc/contasegni/README.md ${nome}/share/doc/contasegni/LICENSE)
+    ${nome}/share/doc/contasegni/README.md ${nome}/share/doc/contasegni/LICENSE
+    ${nome}/share/applications/contasegni.desktop
+    ${nome}/share/icons/hicolor/scalable/apps/contasegni.svg)
   # unpacked anywhere: the folder from where it is unpacked
   esegui(${CMAKE_COMMAND} -E tar xf ${CARTELLA}/${nome}.tar.gz)
   cartella_nel_manuale(${nome}/share/man/man1/contasegni.1
@@ -161,7 +189,8 @@ elseif(PROVA STREQUAL "deb")
     " ./usr/share/doc/contasegni/LICENSE\n"
     " ./usr/share/doc/contasegni/copyright\n"
     " ./usr/share/doc/contasegni/changelog.gz\n"
-    " ./usr/share/applications/contasegni.desktop\n")
+    " ./usr/share/applications/contasegni.desktop\n"
+    " ./usr/share/icons/hicolor/scalable/apps/contasegni.svg\n")
   esegui(${DPKG_DEB} -x ${deb} ${CARTELLA}/x)
   prova_programma(${CARTELLA}/x/usr/bin/contasegni)
   esegui(gzip -dk ${CARTELLA}/x/usr/share/man/man1/contasegni.1.gz)
