@@ -291,9 +291,9 @@ int apri_tastiera() {
 }
 
 // Whether the standard input is the keyboard's own terminal, whose reads
-// take what was typed ahead of a wait: the controlling terminal is the one
-// whose session is this process's (a file or a pipe has none).
-bool ingresso_dalla_tastiera() { return tcgetsid(STDIN_FILENO) == getsid(0); }
+// take what was typed ahead of a wait: only of its controlling terminal may
+// a process ask the foreground (a file, a pipe or another terminal fails).
+bool ingresso_dalla_tastiera() { return tcgetpgrp(STDIN_FILENO) != -1; }
 
 // Take what the keyboard holds now: in canonical mode the whole lines, and
 // an end of input (Ctrl-D) as a read of nothing; in the wait's modes an

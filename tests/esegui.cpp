@@ -86,8 +86,19 @@ std::string programma() {
 bool nativo() { return std::getenv("CONTASEGNI_WINE") == nullptr; }
 
 bool trentadue_bit() {
+  if (nativo()) {
+    return sizeof(void *) == 4; // built for the same machine as the tests
+  }
   std::string p = programma();
-  return !nativo() && p.size() >= 2 && p.compare(p.size() - 2, 2, "32") == 0;
+  return p.size() >= 2 && p.compare(p.size() - 2, 2, "32") == 0;
+}
+
+bool emulato() {
+#ifdef CONTASEGNI_EMULATO
+  return true;
+#else
+  return false;
+#endif
 }
 
 namespace {
@@ -285,8 +296,10 @@ bool dorme_in_attesa(pid_t processo) {
   if (campi.empty() || campi[0] != 'S' || segnale_pendente(processo)) {
     return false;
   }
-  if (!nativo()) {
-    return true; // under wine every call waits for wine's server alike
+  if (!nativo() || emulato()) {
+    // under wine every call waits for wine's server alike; under qemu the
+    // calls are the host's, whose numbers are not this program's
+    return true;
   }
   std::ifstream f("/proc/" + std::to_string(processo) + "/syscall");
   long chiamata = -1;
@@ -294,9 +307,13 @@ bool dorme_in_attesa(pid_t processo) {
     return false;
   }
   const long attese[] = {
-      SYS_read, SYS_write,  SYS_ppoll, SYS_pselect6,
-#ifdef SYS_poll // not on every architecture
-      SYS_poll, SYS_select,
+      SYS_read,   SYS_write, SYS_ppoll, SYS_pselect6,
+  // not on every architecture
+#ifdef SYS_poll
+      SYS_poll,
+#endif
+#ifdef SYS_select
+      SYS_select,
 #endif
   };
   return std::find(std::begin(attese), std::end(attese), chiamata) !=

@@ -45,8 +45,13 @@ std::string programma();
 // limited).
 bool nativo();
 
-// Whether the program is the 32-bit Windows build.
+// Whether the program is a 32-bit one: the Windows build for i686, or a
+// native build for a 32-bit machine.
 bool trentadue_bit();
+
+// Whether the tests and the program are built for another machine and run
+// here under its emulator (qemu in user mode).
+bool emulato();
 
 esecuzione esegui(const richiesta &r);
 

@@ -164,8 +164,9 @@ INSTANTIATE_TEST_SUITE_P(Casi, Programma, ::testing::ValuesIn(casi),
 
 // A huge count followed by end of input ends at once: the records' memory
 // is not touched before their values come. 100000000 pairs are 800 MB of
-// address space, which any 64-bit process can reserve; a 32-bit one under
-// wine has 2 GB in pieces, and gets 20000000 pairs, 160 MB.
+// address space, which any 64-bit process can reserve; a 32-bit one (under
+// wine, 2 GB in pieces) gets 20000000 pairs, 160 MB. The resident memory is
+// the program's own only when it runs natively: an emulator's is its own.
 TEST(Memoria, NumeroEnormeSenzaDati) {
   const std::string numero = trentadue_bit() ? "20000000" : "100000000";
   esecuzione e = esegui({"i\n" + numero + "\n"});
@@ -174,7 +175,7 @@ TEST(Memoria, NumeroEnormeSenzaDati) {
                           risultato(0, 0, 0, 0, 0, 0) + menu + fine);
   EXPECT_EQ(e.stato, 0);
 #ifndef CONTASEGNI_SANITIZZATO // the sanitizers shadow every byte reserved
-  if (nativo()) {
+  if (nativo() && !emulato()) {
     EXPECT_LT(e.memoria_kib, 64 * 1024);
   }
 #endif
@@ -219,8 +220,9 @@ TEST_P(SenzaMemoria, AvvisoENuovoNumero) {
 INSTANTIATE_TEST_SUITE_P(
     Casi, SenzaMemoria,
     ::testing::Values(
-        senza_memoria{"limite", nativo,
-                      "the address-space limit is for the native program",
+        senza_memoria{"limite", [] { return nativo() && !emulato(); },
+                      "the address-space limit is for the native program, "
+                      "not for an emulator, which takes more than it",
                       "100000000", 256u << 20},
         senza_memoria{"trentadue_bit", trentadue_bit,
                       "only a 32-bit program's address space is too small",

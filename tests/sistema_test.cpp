@@ -42,6 +42,15 @@ long spazio_kib() {
   return kib;
 }
 
+// Whether this runs under an emulator (built for another machine).
+bool sotto_emulatore() {
+#ifdef CONTASEGNI_EMULATO
+  return true;
+#else
+  return false;
+#endif
+}
+
 // A kernel that does not align large mappings to large pages (Linux before
 // 6.7, say) gives one that starts anywhere: while this is set, every
 // mapping starts a page past a large page's start, as such a kernel may
@@ -78,6 +87,9 @@ namespace {
 // A large block, written at both ends, takes its size in whole large pages
 // of address space, starts on a large page, and leaves nothing behind.
 TEST(BloccoDiMemoria, BloccoGrandeAllineatoEResoIntero) {
+  if (sotto_emulatore()) {
+    GTEST_SKIP() << "under an emulator the address space is the emulator's";
+  }
   const std::size_t misure[] = {pagina_grande, pagina_grande + 1, 8 * mega,
                                 8 * mega + 12345, 31 * mega - 8};
   for (bool disallineata : {false, true}) {
@@ -119,6 +131,9 @@ TEST(BloccoDiMemoria, BloccoPiccolo) {
 // Under a limit on the address space, a block beyond it is null, and the
 // limit taken away, the same block can be had.
 TEST(BloccoDiMemoria, OltreIlLimiteNullo) {
+  if (sotto_emulatore()) {
+    GTEST_SKIP() << "under an emulator the address space is the emulator's";
+  }
 #ifdef CONTASEGNI_SANITIZZATO
   GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
 #endif

@@ -758,6 +758,10 @@ TEST(Terminale, NucleoDopoIModi) {
 #ifdef CONTASEGNI_SANITIZZATO
   GTEST_SKIP() << "the sanitizers turn core dumps off";
 #endif
+  if (emulato()) {
+    GTEST_SKIP() << "qemu writes the emulated program's core dump under a "
+                    "name of its own";
+  }
   const std::string nucleo = nome_del_nucleo();
   if (nucleo.empty()) {
     GTEST_SKIP() << "core dumps do not go to a file in the program's folder "
