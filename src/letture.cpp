@@ -366,9 +366,11 @@ esito numero_da(cursore &c, float &numero) {
     return esito::finito;
   }
   nel_blocco rapido{c.p};
-  esito e = numero_con(rapido, numero);
+  float valore = numero; // the quick way's value counts only if it is kept
+  esito e = numero_con(rapido, valore);
   if (rapido.p != c.fine && !rapido.rinuncia) {
     c.p = rapido.p;
+    numero = valore;
     return e;
   }
   a_blocchi lento{c};
@@ -468,6 +470,16 @@ template <typename T, esito (*lettore)(cursore &, T &)> esito leggi_con(T &v) {
 }
 
 } // namespace
+
+// Back to the state before the first read.
+void nuovo_ingresso() {
+  inizio = 0;
+  termine = 0;
+  fine_blocco = 0;
+  esaurito = false;
+  forma = codifica::da_scoprire;
+  attesi = 0;
+}
 
 // The public reads: each runs its grammar on the input block.
 esito leggi_carattere(char &carattere) {

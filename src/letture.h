@@ -28,3 +28,8 @@ esito leggi_numero(float &numero);
 // Drop what is left of the current input line, its line feed included;
 // returns how many bytes came before the line feed.
 std::size_t scarta_riga();
+
+// Forget the input read so far, its encoding and its end: the next read
+// starts a new input from its first byte. The program reads one input; its
+// tests read many.
+void nuovo_ingresso();

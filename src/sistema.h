@@ -58,6 +58,7 @@ void *prendi_memoria(std::size_t byte);
 // Give back memory that prendi_memoria gave, with the same size.
 void rendi_memoria(void *inizio, std::size_t byte);
 
-// Blank the window and put the cursor at the top left, when the output is a
-// terminal that understands it. Returns 0, or the error code of the write.
+// Blank the window of the terminal the output is, and put the cursor at
+// the top left, when it understands that. Returns 0, or the error code of
+// the write.
 int pulisci_finestra();

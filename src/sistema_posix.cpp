@@ -141,11 +141,7 @@ int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti) {
   }
 }
 
-void anticipa(std::string_view byte) {
-  if (!byte.empty()) {
-    anticipo.emplace_back(byte);
-  }
-}
+void anticipa(std::string_view byte) { anticipo.emplace_back(byte); }
 
 void anticipa_fine() { anticipo.emplace_back(); }
 
@@ -230,7 +226,7 @@ void rendi_memoria(void *inizio, std::size_t byte) {
 
 // The clear sequence, only to a terminal that understands it.
 int pulisci_finestra() {
-  if (!uscita_terminale() || !terminale_capace()) {
+  if (!terminale_capace()) {
     return 0;
   }
   return scrivi_uscita(cancella.data(), cancella.size());

@@ -311,11 +311,8 @@ void *prendi_memoria(std::size_t byte) { return std::malloc(byte); }
 
 void rendi_memoria(void *inizio, std::size_t) { std::free(inizio); }
 
-// Blank the whole screen buffer and home the cursor, only on a console.
+// Blank the whole screen buffer and home the cursor.
 int pulisci_finestra() {
-  if (!uscita_terminale()) {
-    return 0;
-  }
   HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!GetConsoleScreenBufferInfo(h, &info)) {

@@ -26,6 +26,10 @@ std::string_view consegna_coda();
 // the prompt's line.
 std::string_view riga_in_corso();
 
+// Drop what is queued and what was written: the output starts anew. The
+// program writes one output; its tests write many.
+void nuova_uscita();
+
 // Which way a system call failed.
 enum class guasto { lettura, scrittura };
 

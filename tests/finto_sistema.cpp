@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,11 +18,18 @@ int finto_errore = 0;
 int finto_errore_lettura = 0;
 std::size_t finte_scritture = 0;
 std::vector<std::size_t> scritto_prima_di_leggere;
+bool errori_su_stderr = true;
+std::string finti_errori;
+std::size_t finto_limite_memoria = SIZE_MAX;
+std::string finto_file;
 
 void prepara_sistema() {}
 
 char **argomenti(int &, char **argv) { return argv; }
-int apri_dati(const char *) { return 0; }
+int apri_dati(const char *nome) {
+  finto_file = nome;
+  return *nome == '\0' ? ENOENT : 0;
+}
 bool errori_sullo_schermo() { return false; }
 
 int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti) {
@@ -47,10 +55,11 @@ int scrivi_uscita(const char *blocco, std::size_t lunghezza) {
 }
 
 int scrivi_errori(const char *blocco, std::size_t lunghezza) {
-  return static_cast<int>(std::fwrite(blocco, 1, lunghezza, stderr)) ==
-                 static_cast<int>(lunghezza)
-             ? 0
-             : EIO;
+  if (!errori_su_stderr) {
+    finti_errori.append(blocco, lunghezza);
+    return 0;
+  }
+  return std::fwrite(blocco, 1, lunghezza, stderr) == lunghezza ? 0 : EIO;
 }
 
 bool finestra_propria() { return false; }
@@ -60,5 +69,7 @@ void anticipa(std::string_view) {}
 void anticipa_fine() {}
 bool anticipo_in_attesa() { return false; }
 int pulisci_finestra() { return 0; }
-void *prendi_memoria(std::size_t byte) { return std::malloc(byte); }
+void *prendi_memoria(std::size_t byte) {
+  return byte > finto_limite_memoria ? nullptr : std::malloc(byte);
+}
 void rendi_memoria(void *inizio, std::size_t) { std::free(inizio); }

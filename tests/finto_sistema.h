@@ -20,3 +20,11 @@ extern int finto_errore_lettura;
 // How many writes were made, and how much had been written at each read.
 extern std::size_t finte_scritture;
 extern std::vector<std::size_t> scritto_prima_di_leggere;
+// Whether a message for the standard error goes to the real one (as a
+// death test sees it), or is kept in finti_errori.
+extern bool errori_su_stderr;
+extern std::string finti_errori;
+// The most memory one block may have; a larger one cannot be had.
+extern std::size_t finto_limite_memoria;
+// The file of the data last opened; an empty name cannot be opened.
+extern std::string finto_file;

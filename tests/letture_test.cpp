@@ -390,4 +390,20 @@ TEST(Utf8, MarcaNellePrimeLetture) {
   }
 }
 
+// A number that is not valid leaves the value read into as it was, wherever
+// the blocks of the input end: its digits may fill one block, and the
+// quick way through them give a value before the next block says the
+// number goes on into no number.
+TEST_F(Letture, NumeroNonValidoNonTocca) {
+  for (std::size_t pezzo : {1, 2, 3, 4, 1 << 20}) {
+    SCOPED_TRACE(pezzo);
+    finto_pezzo = pezzo;
+    finto_ingresso += "222e\n";
+    float f = -1;
+    EXPECT_EQ(leggi_numero(f), esito::non_valido);
+    EXPECT_EQ(f, -1);
+    EXPECT_EQ(scarta_riga(), 0u);
+  }
+}
+
 } // namespace

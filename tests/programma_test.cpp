@@ -312,6 +312,16 @@ std::vector<caso_tubi> casi_tubi() {
         {azione::manda, "i\n1\n-2 3\nf\n"}},
        menu + quanti + coppia1 + x + y + risultato(0, 1, 0, 1, 0, 0) + menu +
            fine},
+      // a UTF-16 mark alone in the first read: the encoding is known, and
+      // the characters come in the reads after it
+      {"marca utf-16 da sola nella prima lettura",
+       {false, 0, ""},
+       {{azione::manda, "\xff\xfe"},
+        {azione::aspetta, menu},
+        {azione::fermo, ""},
+        {azione::manda, utf16("i\n1\n-2 3\nf\n", true, true)}},
+       menu + quanti + coppia1 + x + y + risultato(0, 1, 0, 1, 0, 0) + menu +
+           fine},
       // a choice is made as soon as its character is whole: the pipe stays
       // open with nothing after it, and the screen that it chose comes at once.
       {"scelta senza seguito",
@@ -711,6 +721,12 @@ TEST(Lingua, MotiviNellaLinguaDellUtente) {
   d.lingua = italiano;
   e = esegui(d);
   EXPECT_EQ(e.errori, "contasegni: errore di lettura: " + cartella + "\n");
+
+  // a language that is not installed: the reasons as the C library has them
+  d.lingua = "zz_ZZ.UTF-8";
+  e = esegui(d);
+  EXPECT_EQ(e.errori, std::string("contasegni: errore di lettura: ") +
+                          std::strerror(EISDIR) + "\n");
 }
 
 } // namespace

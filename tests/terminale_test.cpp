@@ -577,20 +577,22 @@ TEST(Terminale, IngressoDaFileTastiDallaTastiera) {
 }
 
 // A line of data shows as a terminal echoes a typed one: a control byte as
-// a caret and its letter, a Windows line end as a line end, a blank line
-// as one; the data itself is read as always.
+// a caret and its letter (a carriage return too, but for the one of a
+// Windows line end), a blank line as one, a last line with no line feed as
+// it is; the data itself is read as always.
 TEST(Terminale, DatiDaFileMostratiComeScritti) {
   avvio a;
   a.ingresso_da_file = true;
-  a.ingresso = "i\r\n1\r\n\x01\r\n\r\n3\t-4\r\nf\r\n";
+  a.ingresso = "i\r\n1\r\n\x01\x7f\r\n\r\n3\t\r-4\r\nf";
   terminale t(a);
-  ASSERT_TRUE(t.aspetta(tty(quanti + "1\n" + coppia1 + x + "^A\n" + non_numero +
-                            x + "\n" + "3\t-4\n" + y + "\n\n" + invito_pausa)));
+  ASSERT_TRUE(
+      t.aspetta(tty(quanti + "1\n" + coppia1 + x + "^A^?\n" + non_numero + x +
+                    "\n" + "3\t^M-4\n" + y + "\n\n" + invito_pausa)));
   ASSERT_NO_FATAL_FAILURE(premi(t));
   ASSERT_TRUE(
       t.aspetta(tty(risultato(1, 0, 0, 0, 1, 0).substr(pausa.size() + 2))));
   ASSERT_NO_FATAL_FAILURE(premi(t));
-  ASSERT_TRUE(t.aspetta(inizio + tty("f\n") + cancella));
+  ASSERT_TRUE(t.aspetta(inizio + "f" + cancella));
   ASSERT_NO_FATAL_FAILURE(premi(t));
   EXPECT_EQ(t.fine(), 0);
 }
