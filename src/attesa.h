@@ -29,6 +29,8 @@ fine_attesa aspetta_tasto(std::string_view schermo, std::string_view invito);
 // Wait until the standard input has something for the reads, showing
 // riga, the line the read's prompt is on, again when the program was
 // stopped and continued meanwhile in the foreground of the terminal the
-// input comes from. It returns at once when the output is no terminal, or
-// when keys set aside for the reads are waiting.
+// input comes from. At the keyboard's own terminal, what was typed on the
+// line before the stop follows the prompt, and the reads get it in front
+// of the rest of the line. It returns at once when the output is no
+// terminal, or when keys set aside for the reads are waiting.
 void aspetta_ingresso(std::string_view riga);

@@ -10,6 +10,13 @@
 // wait's modes again when it is brought back (fg). Bytes typed before a wait
 // began are no answer to it: they are set aside for the reads of the data.
 //
+// A read at the terminal keeps the user's modes but one: the terminal
+// no longer drops the line being typed at a stop (Ctrl-Z) or an interrupt
+// (Ctrl-C). At a stop the read takes that unfinished line out of the
+// terminal itself, so that the shell does not get it, and shows it again
+// after its prompt once continued, for the rest of the line to follow; an
+// interrupt drops it, as the terminal would have.
+//
 // Signals during a wait: every signal that ends the process by default
 // puts the user's modes back in its handler and ends the process by the
 // same signal, as it would have (with its core dump, where it makes one),
@@ -20,6 +27,7 @@
 
 #include "attesa.h"
 
+#include "codifica.h"
 #include "sistema.h"
 
 #include <cerrno>
@@ -55,9 +63,15 @@ constexpr std::string_view a_inizio_riga = "\r";
 constexpr int non_fatali[] = {SIGCHLD, SIGCONT, SIGURG,  SIGWINCH, SIGTSTP,
                               SIGTTIN, SIGTTOU, SIGSTOP, SIGKILL};
 
-int tastiera = -1; // the terminal the keys come from, once opened
-termios salvati;   // the modes to put back
+int tastiera = -1;           // the terminal the keys come from, once opened
+int terminale_dei_modi = -1; // the terminal whose modes the wait changes
+termios salvati;             // the modes to put back
 termios modi_attesa;
+// The unfinished line taken out of the terminal at a stop during a read,
+// and how many stops the read has had.
+char riga_presa[blocco_anticipo];
+volatile sig_atomic_t lunghezza_presa = 0;
+volatile sig_atomic_t sospensioni = 0;
 int errore_tasto = 0; // a failed read of the keyboard
 // A continuation after a stop came: the prompt, gone up the screen under
 // the shell's lines, is to be shown again.
@@ -75,16 +89,22 @@ void nota_ripresa(int) { ripreso = 1; }
 // the shell.
 bool in_primo_piano(int terminale) { return tcgetpgrp(terminale) == getpgrp(); }
 
-// Put modes on the keyboard, only from the terminal's foreground.
+// Put modes on the wait's terminal, only from its foreground.
 void metti_modi(const termios &modi) {
-  if (in_primo_piano(tastiera)) {
-    tcsetattr(tastiera, TCSANOW, &modi);
+  if (in_primo_piano(terminale_dei_modi)) {
+    tcsetattr(terminale_dei_modi, TCSANOW, &modi);
   }
 }
 
 // A signal that ends the process, during a wait: the user's modes back,
-// then its default action, with its core dump where it makes one.
+// then its default action, with its core dump where it makes one. The
+// interrupt keys drop the typed line, as the user's modes do and a read's
+// modes do not.
 void segnale_fatale(int segnale) {
+  if ((segnale == SIGINT || segnale == SIGQUIT) &&
+      in_primo_piano(terminale_dei_modi)) {
+    tcflush(terminale_dei_modi, TCIFLUSH);
+  }
   metti_modi(salvati);
   struct sigaction normale = {};
   normale.sa_handler = SIG_DFL;
@@ -92,11 +112,11 @@ void segnale_fatale(int segnale) {
   raise(segnale); // held until the handler returns, then acts
 }
 
-// Ctrl-Z, let in only while the wait sleeps: the user's modes while
-// stopped, the wait's again as soon as the stop returns. In a session
-// without job control (a program started by its terminal emulator) the
-// kernel drops the stop, and nothing changes for the user.
-void segnale_sospensione(int) {
+// Stop at Ctrl-Z: the user's modes while stopped, the wait's again as soon
+// as the stop returns. In a session without job control (a program started
+// by its terminal emulator) the kernel drops the stop, and nothing changes
+// for the user.
+void fermati() {
   metti_modi(salvati);
   struct sigaction normale = {};
   normale.sa_handler = SIG_DFL;
@@ -109,6 +129,46 @@ void segnale_sospensione(int) {
   raise(SIGTSTP);
   sigaction(SIGTSTP, &nostra, nullptr);
   metti_modi(modi_attesa);
+}
+
+// Ctrl-Z at a key wait, let in only while the wait sleeps.
+void segnale_sospensione(int) { fermati(); }
+
+// Take the unfinished line out of the terminal, which would otherwise give
+// it to the shell while the program is stopped: in non-canonical mode it
+// can be read before its Enter.
+void prendi_riga_non_finita() {
+  termios subito = salvati;
+  subito.c_lflag &= ~ICANON;
+  subito.c_cc[VMIN] = 0;
+  subito.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &subito) != 0) {
+    return;
+  }
+  // a line at a terminal is shorter than riga_presa: nothing is left behind
+  std::size_t presi = static_cast<std::size_t>(lunghezza_presa);
+  ssize_t n = 0;
+  while ((n = read(STDIN_FILENO, riga_presa + presi,
+                   sizeof riga_presa - presi)) > 0) {
+    presi += static_cast<std::size_t>(n);
+  }
+  lunghezza_presa = static_cast<sig_atomic_t>(presi);
+}
+
+// Ctrl-Z at a read, let in only while it sleeps or just after its line came:
+// the unfinished line is kept for the read; whole lines typed with the stop
+// are dropped with it, as the user's modes drop them.
+void sospensione_in_lettura(int) {
+  if (in_primo_piano(STDIN_FILENO)) {
+    pollfd riga_intera = {STDIN_FILENO, POLLIN, 0};
+    if (poll(&riga_intera, 1, 0) == 1) {
+      tcflush(STDIN_FILENO, TCIFLUSH);
+    } else {
+      prendi_riga_non_finita();
+    }
+  }
+  ++sospensioni;
+  fermati();
 }
 
 // Handle a signal with funzione, all others held while it runs, unless the
@@ -136,8 +196,9 @@ bool non_fatale(int segnale) {
 }
 
 // Take every signal a wait must answer: those that end the process at
-// once, a stop and a continuation only while it sleeps.
-void proteggi() {
+// once, a stop (handled by sospensione) and a continuation only while it
+// sleeps.
+void proteggi(void (*sospensione)(int)) {
   sigset_t sonno;
   sigemptyset(&sonno);
   sigaddset(&sonno, SIGTSTP);
@@ -148,7 +209,7 @@ void proteggi() {
       prendi(segnale, segnale_fatale);
     }
   }
-  prendi(SIGTSTP, segnale_sospensione);
+  prendi(SIGTSTP, sospensione);
   prendi(SIGCONT, nota_ripresa);
 }
 
@@ -338,7 +399,8 @@ fine_attesa aspetta_tasto(std::string_view schermo, std::string_view invito) {
   modi_attesa.c_cc[VMIN] = 1;
   modi_attesa.c_cc[VTIME] = 0;
   errore_tasto = 0;
-  proteggi();
+  terminale_dei_modi = tastiera;
+  proteggi(segnale_sospensione);
   metti_da_parte();
   // from the background this stops the job until it is brought back
   bool modi = tcsetattr(tastiera, TCSANOW, &modi_attesa) == 0;
@@ -354,11 +416,11 @@ fine_attesa aspetta_tasto(std::string_view schermo, std::string_view invito) {
   return fine;
 }
 
-// The read's own wait for its line, asleep with only a continuation let in.
-void aspetta_ingresso(std::string_view riga) {
-  if (!uscita_terminale() || anticipo_in_attesa()) {
-    return; // nothing to show again, or nothing to wait for
-  }
+namespace {
+
+// A read from a file or a pipe waits for its data asleep, with only a
+// continuation let in.
+void aspetta_altrove(std::string_view riga) {
   sigset_t continuazione;
   sigemptyset(&continuazione);
   sigaddset(&continuazione, SIGCONT);
@@ -374,4 +436,87 @@ void aspetta_ingresso(std::string_view riga) {
     }
   }
   rimetti_segnali();
+}
+
+// Add to tenuti the unfinished line a stop took.
+void aggiungi_presa(std::string &tenuti) {
+  tenuti.append(riga_presa, static_cast<std::size_t>(lunghezza_presa));
+  lunghezza_presa = 0;
+}
+
+// The line that follows what a stop kept, handed to the reads with it. An
+// end of input typed there ends the line, as it does at a terminal.
+void consegna_tenuti(std::string &tenuti) {
+  if (tenuti.empty()) {
+    return;
+  }
+  char blocco[blocco_anticipo];
+  ssize_t n = read(STDIN_FILENO, blocco, sizeof blocco);
+  if (n > 0) {
+    tenuti.append(blocco, static_cast<std::size_t>(n));
+  }
+  anticipa(tenuti);
+  tenuti.clear();
+}
+
+// Let in a stop held back while the wait was awake; whether one came.
+bool lascia_entrare() {
+  const sig_atomic_t prima = sospensioni;
+  sigset_t dentro;
+  sigprocmask(SIG_SETMASK, &maschera_fuori, &dentro);
+  sigprocmask(SIG_SETMASK, &dentro, nullptr);
+  return sospensioni != prima;
+}
+
+// A read at its own terminal waits for its line with the line kept at a
+// stop: shown again after the prompt when continued, and handed to the
+// reads in front of the rest of the line. A stop that comes with the line
+// is let in once the user's modes are back, so that the terminal keeps
+// nothing for the shell.
+void aspetta_la_riga(std::string_view riga) {
+  terminale_dei_modi = STDIN_FILENO;
+  modi_attesa = salvati;
+  modi_attesa.c_lflag |= NOFLSH;
+  proteggi(sospensione_in_lettura);
+  metti_modi(modi_attesa);
+  std::string tenuti;
+  for (;;) {
+    if (ripreso_in_primo_piano(STDIN_FILENO)) {
+      metti_modi(modi_attesa);
+      mostra_di_nuovo(std::string(riga) + come_eco(tenuti));
+    }
+    pollfd pronto = {STDIN_FILENO, POLLIN, 0};
+    int pronti = ppoll(&pronto, 1, nullptr, &maschera_fuori);
+    aggiungi_presa(tenuti);
+    if (pronti < 0 && errno == EINTR) {
+      continue;
+    }
+    if (pronti > 0) {
+      consegna_tenuti(tenuti);
+    }
+    metti_modi(salvati);
+    const bool fermato = lascia_entrare();
+    aggiungi_presa(tenuti);
+    if (!fermato || anticipo_in_attesa() || pronti < 0) {
+      break;
+    }
+  }
+  if (!tenuti.empty()) {
+    anticipa(tenuti);
+  }
+  ripristina();
+}
+
+} // namespace
+
+// The read's own wait for its line.
+void aspetta_ingresso(std::string_view riga) {
+  if (!uscita_terminale() || anticipo_in_attesa()) {
+    return; // nothing to show again, or nothing to wait for
+  }
+  if (ingresso_dalla_tastiera() && tcgetattr(STDIN_FILENO, &salvati) == 0) {
+    aspetta_la_riga(riga);
+  } else {
+    aspetta_altrove(riga);
+  }
 }

@@ -12,6 +12,10 @@ constexpr unsigned char bom_utf16le[] = {0xFF, 0xFE};
 constexpr unsigned char bom_utf16be[] = {0xFE, 0xFF};
 // What a code unit that makes no character becomes.
 constexpr std::uint32_t sostituto = 0xFFFD;
+// A caret and the letter: how a terminal's echo shows a control byte.
+constexpr char segno_di_controllo = '^';
+constexpr unsigned char cancella_carattere = 0x7F;
+constexpr unsigned char lettera_di_controllo = 0x40;
 
 // Whether the n bytes begin with the mark; parziale is set when they are
 // too few to tell but begin as it does.
@@ -98,4 +102,22 @@ convertiti da_utf16(const unsigned char *da, std::size_t n, codifica forma,
     i = n;
   }
   return {i, static_cast<std::size_t>(p - a)};
+}
+
+// Byte by byte, as the terminal's ECHOCTL shows what it does not print.
+std::string come_eco(std::string_view byte) {
+  std::string mostrata;
+  for (std::size_t i = 0; i < byte.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(byte[i]);
+    if (c == '\r' && i + 1 < byte.size() && byte[i + 1] == '\n') {
+      continue;
+    }
+    if ((c < ' ' && c != '\t' && c != '\n') || c == cancella_carattere) {
+      mostrata += segno_di_controllo;
+      mostrata += static_cast<char>(c ^ lettera_di_controllo);
+    } else {
+      mostrata += static_cast<char>(c);
+    }
+  }
+  return mostrata;
 }

@@ -1,9 +1,12 @@
 // Encodings of the input: the byte-order mark at its start and UTF-16 made
-// into UTF-8. Pure functions over bytes, with no input or output.
+// into UTF-8, and typed bytes as a terminal shows them. Pure functions over
+// bytes, with no input or output.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // How the input is encoded, from its first bytes.
 enum class codifica { da_scoprire, utf8, utf16le, utf16be };
@@ -34,3 +37,8 @@ convertiti da_utf16(const unsigned char *da, std::size_t n, codifica forma,
 // Write a code point as UTF-8 at p, which has room for four bytes; returns
 // the end of what was written.
 char *in_utf8(char *p, std::uint32_t c);
+
+// The bytes as a terminal's echo shows them when typed: a control byte as
+// ^ and its letter, a carriage return before a line feed left out (a
+// Windows line end is one line end).
+std::string come_eco(std::string_view byte);

@@ -128,29 +128,6 @@ bool eco() {
 std::size_t fine_blocco = 0; // end of the bytes read, past the line held
 char dopo_riga = '\0';       // the byte the line's closing NUL covers
 
-// A caret and the letter: how a terminal's echo shows a control byte.
-constexpr char segno_di_controllo = '^';
-constexpr int cancella_carattere = 0x7F;
-
-// Show a line of the data as a terminal echoes it: a control byte as ^ and
-// its letter, the carriage return of a Windows line end left out.
-void mostra_riga(const char *riga, std::size_t lunghezza) {
-  std::string mostrata;
-  for (std::size_t i = 0; i < lunghezza; ++i) {
-    unsigned char c = static_cast<unsigned char>(riga[i]);
-    if (c == '\r' && i + 1 < lunghezza && riga[i + 1] == '\n') {
-      continue;
-    }
-    if ((c < ' ' && c != '\t' && c != '\n') || c == cancella_carattere) {
-      mostrata += segno_di_controllo;
-      mostrata += static_cast<char>(c ^ 0x40);
-    } else {
-      mostrata += static_cast<char>(c);
-    }
-  }
-  scrivi(mostrata);
-}
-
 // Hold the next line of what was read as the block, and show it.
 void prossima_riga() {
   const void *a_capo =
@@ -162,7 +139,7 @@ void prossima_riga() {
                 : fine_blocco;
   dopo_riga = ingresso[termine];
   ingresso[termine] = '\0';
-  mostra_riga(ingresso + inizio, termine - inizio);
+  scrivi(come_eco(std::string_view(ingresso + inizio, termine - inizio)));
 }
 
 // Fetch the next block of input; false at end of input. What is queued for

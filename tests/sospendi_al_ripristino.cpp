@@ -1,6 +1,7 @@
 // Test-only shim, loaded into the program under test: right after the first
-// tcsetattr that puts canonical mode back, which ends a key wait, it stops
-// the process with SIGTSTP, as a Ctrl-Z typed at that very moment would.
+// tcsetattr that puts canonical mode back from non-canonical mode, which
+// ends a key wait, it stops the process with SIGTSTP, as a Ctrl-Z typed at
+// that very moment would. (A read's wait keeps canonical mode throughout.)
 
 #include <csignal>
 #include <dlfcn.h>
@@ -11,8 +12,11 @@ extern "C" int tcsetattr(int fd, int azioni, const termios *modi) {
   static const funzione vera =
       reinterpret_cast<funzione>(dlsym(RTLD_NEXT, "tcsetattr"));
   static bool fatto = false;
+  static bool non_canonico = false;
   int esito = vera(fd, azioni, modi);
-  if (!fatto && (modi->c_lflag & ICANON) != 0) {
+  if ((modi->c_lflag & ICANON) == 0) {
+    non_canonico = true;
+  } else if (!fatto && non_canonico) {
     fatto = true;
     raise(SIGTSTP);
   }

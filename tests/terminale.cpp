@@ -166,6 +166,9 @@ void limiti(const avvio &a) {
   setenv("PS1", prompt_interprete, 1);
   unsetenv("ENV");
   setenv("TERM", a.tipo.value_or("xterm").c_str(), 1);
+  if (!a.precarica.empty()) { // the shell passes it on to the program
+    setenv("LD_PRELOAD", a.precarica.c_str(), 1);
+  }
   execl(interprete_di_prova, interprete_di_prova, "-i",
         static_cast<char *>(nullptr));
   _exit(127);
@@ -619,17 +622,22 @@ void terminale::chiudi_ingresso() {
   }
 }
 
-::testing::AssertionResult terminale::modi_dell_utente() const {
+::testing::AssertionResult
+terminale::modi_dell_utente(bool alla_lettura) const {
   termios m = modi();
+  const bool tenuta = (m.c_lflag & NOFLSH) != 0;
   if ((m.c_lflag & ECHO) != 0 && (m.c_lflag & ICANON) != 0 &&
-      (m.c_iflag & IXON) != 0) {
+      (m.c_iflag & IXON) != 0 && tenuta == alla_lettura) {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure()
          << "the terminal is left without"
          << ((m.c_lflag & ECHO) != 0 ? "" : " echo")
          << ((m.c_lflag & ICANON) != 0 ? "" : " lines (ICANON)")
-         << ((m.c_iflag & IXON) != 0 ? "" : " flow control (IXON)");
+         << ((m.c_iflag & IXON) != 0 ? "" : " flow control (IXON)")
+         << (tenuta == alla_lettura ? ""
+             : alla_lettura         ? " the typed line kept (NOFLSH)"
+                            : " the flush at a signal key (NOFLSH set)");
 }
 
 void terminale::chiudi_tubo_di_uscita() {

@@ -59,7 +59,8 @@ struct avvio {
   bool ingresso_da_tubo = false; // standard input from a pipe the test holds
   bool ingresso_altro_terminale = false; // standard input from a second
                                          // terminal, not the keyboard's
-  std::string precarica; // a shared object to load into the program
+  std::string precarica; // a shared object to load into the program (and
+                         // into its shell)
   std::optional<std::string> tipo = "xterm"; // $TERM; unset when none
   std::string cartella;          // the program's working folder, if not ours
   bool nucleo = false;           // a core dump may be written
@@ -161,8 +162,9 @@ public:
   void chiudi_ingresso();
 
   // Whether the terminal is in the user's modes again: a line at a time,
-  // with echo and flow control.
-  ::testing::AssertionResult modi_dell_utente() const;
+  // with echo and flow control, and a signal key dropping the typed line;
+  // alla_lettura, as a read's wait has them, keeping that line instead.
+  ::testing::AssertionResult modi_dell_utente(bool alla_lettura = false) const;
 
 private:
   bool leggi(int ms);

@@ -12,8 +12,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -115,7 +117,7 @@ TEST(Terminale, PausaUnTastoSenzaInvioNeEco) {
   t.segna();
   ASSERT_TRUE(t.aspetta_fermo()); // at the menu's read, all shown
   EXPECT_EQ(t.schermo(), "");
-  EXPECT_TRUE(t.modi_dell_utente());
+  EXPECT_TRUE(t.modi_dell_utente(true));
   ASSERT_NO_FATAL_FAILURE(finisci(t));
 }
 
@@ -233,7 +235,8 @@ TEST(Terminale, EsempioAllaTastiera) {
 }
 
 // A signal during a wait ends the program by that signal, with the
-// terminal's modes put back first.
+// terminal's modes put back first: at a key wait, and at a read with part
+// of a line typed.
 TEST(Terminale, SegnaliInAttesaRimettonoIModi) {
   const struct {
     const char *nome;
@@ -243,17 +246,27 @@ TEST(Terminale, SegnaliInAttesaRimettonoIModi) {
                  {"SIGTERM", SIGTERM, nullptr}, {"SIGHUP", SIGHUP, nullptr},
                  {"SIGPIPE", SIGPIPE, nullptr}, {"SIGUSR1", SIGUSR1, nullptr},
                  {"SIGALRM", SIGALRM, nullptr}, {"SIGXCPU", SIGXCPU, nullptr}};
-  for (bool al_risultato : {false, true}) {
+  enum luogo { pausa, risultato, lettura };
+  const char *nomi[] = {" at a pause", " at the result", " at a read"};
+  for (luogo dove : {pausa, risultato, lettura}) {
     for (const auto &s : segnali) {
-      SCOPED_TRACE(std::string(s.nome) +
-                   (al_risultato ? " at the result" : " at a pause"));
+      SCOPED_TRACE(std::string(s.nome) + nomi[dove]);
       terminale t;
-      if (al_risultato) {
+      if (dove == risultato) {
         ASSERT_NO_FATAL_FAILURE(fino_al_risultato(t));
-      } else {
+      } else if (dove == pausa) {
         ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
       }
-      ASSERT_TRUE(t.aspetta_modi(true));
+      if (dove == lettura) {
+        ASSERT_TRUE(t.aspetta(inizio));
+        t.digita("i\n");
+        ASSERT_TRUE(t.aspetta(tty(invito_quanti)));
+        t.digita("12");
+        ASSERT_TRUE(t.aspetta("12"));
+        ASSERT_TRUE(t.aspetta_fermo());
+      } else {
+        ASSERT_TRUE(t.aspetta_modi(true));
+      }
       if (s.tasto != nullptr) {
         t.digita(s.tasto);
       } else {
@@ -360,7 +373,7 @@ TEST(Terminale, CtrlZAllaFineDellAttesa) {
   kill(t.processo(), SIGCONT);
   ASSERT_TRUE(t.aspetta("\r\n" + inizio));
   ASSERT_TRUE(t.aspetta_fermo()); // at the menu's read
-  EXPECT_TRUE(t.modi_dell_utente());
+  EXPECT_TRUE(t.modi_dell_utente(true));
   ASSERT_NO_FATAL_FAILURE(finisci(t));
 }
 
@@ -909,23 +922,25 @@ TEST(Terminale, NessunInvitoRipetutoNelFile) {
 }
 
 // Ctrl-Z and fg at an interactive shell, at each kind of read: the read's
-// prompt is shown again on a line of its own, and the read takes the line
-// typed then. (What was typed on the line before the stop the terminal
-// itself drops, as it does for any program, with the Ctrl-Z.)
+// prompt is shown again on a line of its own, after it what was typed on
+// the line before each stop, and the read takes that with the rest of the
+// line typed then. The shell never gets the unfinished line.
 TEST(Terminale, CtrlZEFgAUnaLettura) {
   if (access(interprete_di_prova, X_OK) != 0) {
     GTEST_SKIP() << interprete_di_prova << " is not installed";
   }
   const struct {
     const char *nome;
-    const char *prima;  // typed to come to the read
-    std::string riga;   // the read's line, as shown again
-    const char *dopo;   // typed after fg
-    std::string atteso; // shown once the read has its line
+    const char *prima;              // typed to come to the read
+    std::string riga;               // the read's line, as shown again
+    std::vector<std::string> pezzi; // typed before each stop
+    const char *dopo;               // typed after the last fg
+    std::string atteso;             // shown once the read has its line
   } letture[] = {
-      {"menu", "", invito_scelta, "x\n", invito_pausa},
-      {"numero", "i\n", invito_quanti, "1\n", x},
-      {"valore", "i\n1\n", x, "-2 3\n", invito_pausa},
+      {"menu", "", invito_scelta, {"x"}, "\n", invito_pausa},
+      {"numero, nulla scritto", "i\n", invito_quanti, {""}, "1\n", x},
+      {"numero", "i\n", invito_quanti, {"1"}, "\n", x},
+      {"valore, due fermate", "i\n1\n", x, {"-", "2"}, " 3\n", invito_pausa},
   };
   for (const auto &l : letture) {
     SCOPED_TRACE(l.nome);
@@ -935,18 +950,184 @@ TEST(Terminale, CtrlZEFgAUnaLettura) {
     ASSERT_NO_FATAL_FAILURE(lancia_dall_interprete(t));
     t.digita(l.prima);
     ASSERT_TRUE(t.aspetta(l.riga));
+    std::string tenuti;
+    for (const std::string &pezzo : l.pezzi) {
+      t.digita(pezzo);
+      tenuti += pezzo;
+      ASSERT_TRUE(t.aspetta_fermo());
+      t.digita("\x1a");
+      ASSERT_TRUE(t.aspetta_stato('T'));
+      ASSERT_TRUE(t.aspetta(prompt_interprete));
+      t.digita("fg\n");
+      ASSERT_TRUE(t.aspetta(programma() + "\r\n\r" + l.riga + tenuti))
+          << "the read's prompt and its line were not shown again";
+      ASSERT_TRUE(t.aspetta_fermo());
+      videata v = t.mostra();
+      EXPECT_EQ(v.righe[v.riga], rendi(l.riga + tenuti).righe[0]) << v;
+    }
+    t.digita(l.dopo);
+    ASSERT_TRUE(t.aspetta(l.atteso));
+    EXPECT_EQ(t.tutto().find("not found"), std::string::npos)
+        << "the shell got the unfinished line";
+  }
+}
+
+// Ctrl-C at a read with part of a line typed, at an interactive shell: the
+// program ends by the interrupt, and the line goes with it, as the
+// terminal drops it for any program; the shell gets none of it.
+TEST(Terminale, CtrlCAUnaLetturaNonLasciaLaRiga) {
+  if (access(interprete_di_prova, X_OK) != 0) {
+    GTEST_SKIP() << interprete_di_prova << " is not installed";
+  }
+  avvio a;
+  a.interprete = true;
+  terminale t(a);
+  ASSERT_NO_FATAL_FAILURE(lancia_dall_interprete(t));
+  t.digita("i\n");
+  ASSERT_TRUE(t.aspetta(invito_quanti));
+  t.digita("ec");
+  ASSERT_TRUE(t.aspetta_fermo());
+  t.digita("\x03");
+  ASSERT_TRUE(t.aspetta(prompt_interprete));
+  EXPECT_TRUE(t.modi_dell_utente());
+  t.digita("echo stato=$?\n");
+  EXPECT_TRUE(t.aspetta("\r\nstato=130\r\n")) << "the shell got the line";
+}
+
+// A whole line and the start of the next typed with a Ctrl-Z at once, as a
+// paste delivers them: the stop comes with a line ready for the read. With
+// nothing kept from an earlier stop, the terminal drops what was typed, as
+// it does for any program. With part of the line kept, the read has its
+// line, and the start of the next is typed ahead for the next read. The
+// shell never gets any of it.
+TEST(Terminale, CtrlZIncollatoConLaRiga) {
+  if (access(interprete_di_prova, X_OK) != 0) {
+    GTEST_SKIP() << interprete_di_prova << " is not installed";
+  }
+  const struct {
+    const char *nome;
+    const char *tenuto;       // typed and stopped at first, or nothing
+    const char *incollato;    // then typed at once, with a Ctrl-Z
+    std::string riga;         // the read's line shown after fg
+    std::string dopo_la_riga; // shown before it after fg
+    const char *poi;          // typed then
+    std::string atteso;       // shown once the reads have it
+  } casi[] = {
+      {"nulla tenuto", "", "1\nec\x1a", invito_quanti, "\r", "1\n", x},
+      {"una parte tenuta", "1", "2\n-5\x1a", x, "", " 3\n", tty(coppia2)},
+  };
+  for (const auto &c : casi) {
+    SCOPED_TRACE(c.nome);
+    avvio a;
+    a.interprete = true;
+    terminale t(a);
+    ASSERT_NO_FATAL_FAILURE(lancia_dall_interprete(t));
+    t.digita("i\n");
+    ASSERT_TRUE(t.aspetta(invito_quanti));
     ASSERT_TRUE(t.aspetta_fermo());
-    t.digita("\x1a");
+    if (*c.tenuto != '\0') {
+      t.digita(c.tenuto);
+      ASSERT_TRUE(t.aspetta_fermo());
+      t.digita("\x1a");
+      ASSERT_TRUE(t.aspetta(prompt_interprete));
+      t.digita("fg\n");
+      ASSERT_TRUE(t.aspetta(invito_quanti + c.tenuto));
+      ASSERT_TRUE(t.aspetta_fermo());
+    }
+    t.digita(c.incollato);
     ASSERT_TRUE(t.aspetta_stato('T'));
     ASSERT_TRUE(t.aspetta(prompt_interprete));
     t.digita("fg\n");
-    ASSERT_TRUE(t.aspetta(programma() + "\r\n\r" + l.riga))
-        << "the read's prompt was not shown again";
+    ASSERT_TRUE(t.aspetta(c.dopo_la_riga + c.riga))
+        << "the read's prompt was not shown";
     ASSERT_TRUE(t.aspetta_fermo());
     videata v = t.mostra();
-    EXPECT_EQ(v.righe[v.riga], rendi(l.riga).righe[0]) << v;
-    t.digita(l.dopo);
-    ASSERT_TRUE(t.aspetta(l.atteso));
+    EXPECT_EQ(v.righe[v.riga], rendi(c.riga).righe[0])
+        << "what the terminal dropped was shown as kept" << v;
+    t.digita(c.poi);
+    ASSERT_TRUE(t.aspetta(c.atteso));
+    EXPECT_EQ(t.tutto().find("not found"), std::string::npos)
+        << "the shell got what was typed";
+  }
+}
+
+// Whether a process may type into its own terminal (TIOCSTI): kernels
+// since 6.2 allow it only to root unless dev.tty.legacy_tiocsti is 1.
+bool digitare_permesso() {
+  std::ifstream permesso("/proc/sys/dev/tty/legacy_tiocsti");
+  int valore = 1;
+  permesso >> valore;
+  return valore == 1 || geteuid() == 0;
+}
+
+// Ctrl-Z typed just as a read's wait ends, its line ready: the terminal
+// drops the line and the start of the next, as it does for any program,
+// and the shell gets none of it; after fg the read shows its prompt again
+// and waits for a new line.
+TEST(Terminale, CtrlZMentreLaLetturaFinisce) {
+#ifdef CONTASEGNI_SANITIZZATO
+  GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
+#endif
+  if (access(interprete_di_prova, X_OK) != 0) {
+    GTEST_SKIP() << interprete_di_prova << " is not installed";
+  }
+  if (!digitare_permesso()) {
+    GTEST_SKIP() << "this kernel lets only root type into a terminal "
+                    "(dev.tty.legacy_tiocsti is 0)";
+  }
+  avvio a;
+  a.interprete = true;
+  a.precarica = SOSPENDI_ALLA_FINE_DELLA_LETTURA;
+  terminale t(a);
+  ASSERT_NO_FATAL_FAILURE(lancia_dall_interprete(t));
+  ASSERT_TRUE(t.aspetta(invito_scelta));
+  ASSERT_TRUE(t.aspetta_fermo());
+  t.digita("i\n"); // "ec" and Ctrl-Z come as the menu's wait ends
+  ASSERT_TRUE(t.aspetta_stato('T'));
+  ASSERT_TRUE(t.aspetta(prompt_interprete));
+  t.digita("fg\n");
+  ASSERT_TRUE(t.aspetta(programma() + "\r\n\r" + invito_scelta))
+      << "the menu's prompt was not shown again";
+  ASSERT_TRUE(t.aspetta_fermo());
+  t.digita("i\n");
+  ASSERT_TRUE(t.aspetta(invito_quanti));
+  EXPECT_EQ(t.tutto().find("not found"), std::string::npos)
+      << "the shell got what was typed";
+}
+
+// A signal sent to the program in the background, at a read: it neither
+// drops nor takes the line being typed at the shell, which owns the
+// terminal then.
+TEST(Terminale, SegnaleInSecondoPianoLasciaLaRigaDellInterprete) {
+  if (access(interprete_di_prova, X_OK) != 0) {
+    GTEST_SKIP() << interprete_di_prova << " is not installed";
+  }
+  for (int segnale : {SIGINT, SIGTSTP}) {
+    SCOPED_TRACE(strsignal(segnale));
+    avvio a;
+    a.interprete = true;
+    terminale t(a);
+    ASSERT_NO_FATAL_FAILURE(lancia_dall_interprete(t));
+    t.digita("i\n");
+    ASSERT_TRUE(t.aspetta(invito_quanti));
+    ASSERT_TRUE(t.aspetta_fermo());
+    t.digita("\x1a");
+    ASSERT_TRUE(t.aspetta(prompt_interprete));
+    t.digita("bg\n");
+    ASSERT_TRUE(t.aspetta(prompt_interprete));
+    ASSERT_TRUE(t.aspetta_stato('S'));
+    t.digita("ec");
+    ASSERT_TRUE(t.aspetta("ec"));
+    kill(t.processo(), segnale);
+    if (segnale == SIGTSTP) {
+      ASSERT_TRUE(t.aspetta_stato('T'));
+    } else {
+      ASSERT_TRUE(aspetta_che([&] { return t.stato_processo() != 'S'; }, 10s,
+                              un_momento))
+          << "the interrupt did not end the program";
+    }
+    t.digita("ho fi''ne\n");
+    EXPECT_TRUE(t.aspetta("\r\nfine\r\n")) << "the shell lost its line";
   }
 }
 
