@@ -921,10 +921,29 @@ TEST(Terminale, NessunInvitoRipetutoNelFile) {
   EXPECT_EQ(t.file_di_uscita(), menu + fine);
 }
 
+// Where a case leaves the program: at a read of the pairs, at the pause
+// before the result, or at the pause after a refused choice.
+enum class rimasto { alle_coppie, alla_pausa_del_risultato, alla_pausa };
+
+// Back to the menu from there: Ctrl-D ends the pairs and shows the result.
+void al_menu_da(terminale &t, rimasto dove) {
+  if (dove == rimasto::alle_coppie) {
+    t.digita("\x04");
+    ASSERT_TRUE(t.aspetta(invito_pausa));
+  }
+  if (dove != rimasto::alla_pausa) {
+    ASSERT_NO_FATAL_FAILURE(premi(t));
+    ASSERT_TRUE(t.aspetta(attesa_risultato));
+  }
+  ASSERT_NO_FATAL_FAILURE(premi(t));
+  ASSERT_TRUE(t.aspetta(inizio));
+}
+
 // Ctrl-Z and fg at an interactive shell, at each kind of read: the read's
 // prompt is shown again on a line of its own, after it what was typed on
 // the line before each stop, and the read takes that with the rest of the
-// line typed then. The shell never gets the unfinished line.
+// line typed then. The shell never gets the unfinished line, and the
+// program goes on to its end.
 TEST(Terminale, CtrlZEFgAUnaLettura) {
   if (access(interprete_di_prova, X_OK) != 0) {
     GTEST_SKIP() << interprete_di_prova << " is not installed";
@@ -936,11 +955,30 @@ TEST(Terminale, CtrlZEFgAUnaLettura) {
     std::vector<std::string> pezzi; // typed before each stop
     const char *dopo;               // typed after the last fg
     std::string atteso;             // shown once the read has its line
+    rimasto dove;                   // where that leaves the program
   } letture[] = {
-      {"menu", "", invito_scelta, {"x"}, "\n", invito_pausa},
-      {"numero, nulla scritto", "i\n", invito_quanti, {""}, "1\n", x},
-      {"numero", "i\n", invito_quanti, {"1"}, "\n", x},
-      {"valore, due fermate", "i\n1\n", x, {"-", "2"}, " 3\n", invito_pausa},
+      {"menu",
+       "",
+       invito_scelta,
+       {"x"},
+       "\n",
+       invito_pausa,
+       rimasto::alla_pausa},
+      {"numero, nulla scritto",
+       "i\n",
+       invito_quanti,
+       {""},
+       "1\n",
+       x,
+       rimasto::alle_coppie},
+      {"numero", "i\n", invito_quanti, {"1"}, "\n", x, rimasto::alle_coppie},
+      {"valore, due fermate",
+       "i\n1\n",
+       x,
+       {"-", "2"},
+       " 3\n",
+       invito_pausa,
+       rimasto::alla_pausa_del_risultato},
   };
   for (const auto &l : letture) {
     SCOPED_TRACE(l.nome);
@@ -967,6 +1005,8 @@ TEST(Terminale, CtrlZEFgAUnaLettura) {
     }
     t.digita(l.dopo);
     ASSERT_TRUE(t.aspetta(l.atteso));
+    ASSERT_NO_FATAL_FAILURE(al_menu_da(t, l.dove));
+    ASSERT_NO_FATAL_FAILURE(finisci_all_interprete(t));
     EXPECT_EQ(t.tutto().find("not found"), std::string::npos)
         << "the shell got the unfinished line";
   }
@@ -1046,6 +1086,8 @@ TEST(Terminale, CtrlZIncollatoConLaRiga) {
         << "what the terminal dropped was shown as kept" << v;
     t.digita(c.poi);
     ASSERT_TRUE(t.aspetta(c.atteso));
+    ASSERT_NO_FATAL_FAILURE(al_menu_da(t, rimasto::alle_coppie));
+    ASSERT_NO_FATAL_FAILURE(finisci_all_interprete(t));
     EXPECT_EQ(t.tutto().find("not found"), std::string::npos)
         << "the shell got what was typed";
   }
@@ -1091,6 +1133,9 @@ TEST(Terminale, CtrlZMentreLaLetturaFinisce) {
   ASSERT_TRUE(t.aspetta_fermo());
   t.digita("i\n");
   ASSERT_TRUE(t.aspetta(invito_quanti));
+  t.digita("0\n");
+  ASSERT_NO_FATAL_FAILURE(al_menu_da(t, rimasto::alla_pausa_del_risultato));
+  ASSERT_NO_FATAL_FAILURE(finisci_all_interprete(t));
   EXPECT_EQ(t.tutto().find("not found"), std::string::npos)
       << "the shell got what was typed";
 }
