@@ -418,8 +418,8 @@ fine_attesa aspetta_tasto(std::string_view schermo, std::string_view invito) {
 
 namespace {
 
-// A read from a file or a pipe waits for its data asleep, with only a
-// continuation let in.
+// A read from a file, a pipe or another terminal waits for its data
+// asleep, with only a continuation let in.
 void aspetta_altrove(std::string_view riga) {
   sigset_t continuazione;
   sigemptyset(&continuazione);
@@ -487,8 +487,9 @@ void aspetta_la_riga(std::string_view riga) {
     }
     pollfd pronto = {STDIN_FILENO, POLLIN, 0};
     int pronti = ppoll(&pronto, 1, nullptr, &maschera_fuori);
+    const bool interrotta = pronti < 0 && errno == EINTR;
     aggiungi_presa(tenuti);
-    if (pronti < 0 && errno == EINTR) {
+    if (interrotta) {
       continue;
     }
     if (pronti > 0) {
