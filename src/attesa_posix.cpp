@@ -241,23 +241,26 @@ bool ripreso_in_primo_piano(int terminale) {
   return true;
 }
 
-// Show a prompt again at the start of its line: the shell's fg left the
-// cursor on a line of its own.
-void mostra_di_nuovo(std::string_view invito) {
-  if (invito.empty()) {
+// Show a prompt again at the start of its line, with what was typed after
+// it that the program holds: the shell's fg left the cursor on a line of
+// its own.
+void mostra_di_nuovo(std::string_view invito, std::string_view scritto = {}) {
+  if (invito.empty() && scritto.empty()) {
     return;
   }
   std::string riga(a_inizio_riga);
   riga += invito;
+  riga += scritto;
   static_cast<void>(scrivi_uscita(riga.data(), riga.size()));
 }
 
-// Once continued in the foreground, the wait's modes and its prompt again.
-void dopo_la_ripresa(std::string_view invito) {
-  if (ripreso_in_primo_piano(tastiera)) {
+// Once continued in the foreground of the wait's terminal, the wait's modes
+// and its prompt again, with what was typed after it that the wait holds.
+void dopo_la_ripresa(std::string_view invito, std::string_view scritto = {}) {
+  if (ripreso_in_primo_piano(terminale_dei_modi)) {
     metti_modi(modi_attesa);
     if (uscita_terminale()) { // never into a file
-      mostra_di_nuovo(invito);
+      mostra_di_nuovo(invito, scritto);
     }
   }
 }
@@ -481,10 +484,7 @@ void aspetta_la_riga(std::string_view riga) {
   metti_modi(modi_attesa);
   std::string tenuti;
   for (;;) {
-    if (ripreso_in_primo_piano(STDIN_FILENO)) {
-      metti_modi(modi_attesa);
-      mostra_di_nuovo(std::string(riga) + come_eco(tenuti));
-    }
+    dopo_la_ripresa(riga, come_eco(tenuti));
     pollfd pronto = {STDIN_FILENO, POLLIN, 0};
     int pronti = ppoll(&pronto, 1, nullptr, &maschera_fuori);
     const bool interrotta = pronti < 0 && errno == EINTR;
