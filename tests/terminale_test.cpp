@@ -939,6 +939,22 @@ void al_menu_da(terminale &t, rimasto dove) {
   ASSERT_TRUE(t.aspetta(inizio));
 }
 
+// Once the program has stopped at the shell: the shell's prompt, then fg.
+void fg_dall_interprete(terminale &t) {
+  ASSERT_TRUE(t.aspetta_stato('T'));
+  ASSERT_TRUE(t.aspetta(prompt_interprete));
+  t.digita("fg\n");
+}
+
+// From where a case left the program to its end at the shell, with the
+// status 0; the shell never ran anything typed for the program.
+void alla_fine_all_interprete(terminale &t, rimasto dove) {
+  ASSERT_NO_FATAL_FAILURE(al_menu_da(t, dove));
+  ASSERT_NO_FATAL_FAILURE(finisci_all_interprete(t));
+  EXPECT_EQ(t.tutto().find("not found"), std::string::npos)
+      << "the shell got what was typed for the program";
+}
+
 // Ctrl-Z and fg at an interactive shell, at each kind of read: the read's
 // prompt is shown again on a line of its own, after it what was typed on
 // the line before each stop, and the read takes that with the rest of the
@@ -1001,9 +1017,7 @@ TEST(Terminale, CtrlZEFgAUnaLettura) {
       tenuti += pezzo;
       ASSERT_TRUE(t.aspetta_fermo());
       t.digita("\x1a");
-      ASSERT_TRUE(t.aspetta_stato('T'));
-      ASSERT_TRUE(t.aspetta(prompt_interprete));
-      t.digita("fg\n");
+      ASSERT_NO_FATAL_FAILURE(fg_dall_interprete(t));
       ASSERT_TRUE(t.aspetta(programma() + "\r\n\r" + l.riga + tenuti))
           << "the read's prompt and its line were not shown again";
       ASSERT_TRUE(t.aspetta_fermo());
@@ -1012,10 +1026,7 @@ TEST(Terminale, CtrlZEFgAUnaLettura) {
     }
     t.digita(l.dopo);
     ASSERT_TRUE(t.aspetta(l.atteso));
-    ASSERT_NO_FATAL_FAILURE(al_menu_da(t, l.dove));
-    ASSERT_NO_FATAL_FAILURE(finisci_all_interprete(t));
-    EXPECT_EQ(t.tutto().find("not found"), std::string::npos)
-        << "the shell got the unfinished line";
+    ASSERT_NO_FATAL_FAILURE(alla_fine_all_interprete(t, l.dove));
   }
 }
 
@@ -1076,15 +1087,12 @@ TEST(Terminale, CtrlZIncollatoConLaRiga) {
       t.digita(c.tenuto);
       ASSERT_TRUE(t.aspetta_fermo());
       t.digita("\x1a");
-      ASSERT_TRUE(t.aspetta(prompt_interprete));
-      t.digita("fg\n");
+      ASSERT_NO_FATAL_FAILURE(fg_dall_interprete(t));
       ASSERT_TRUE(t.aspetta(invito_quanti + c.tenuto));
       ASSERT_TRUE(t.aspetta_fermo());
     }
     t.digita(c.incollato);
-    ASSERT_TRUE(t.aspetta_stato('T'));
-    ASSERT_TRUE(t.aspetta(prompt_interprete));
-    t.digita("fg\n");
+    ASSERT_NO_FATAL_FAILURE(fg_dall_interprete(t));
     ASSERT_TRUE(t.aspetta(c.dopo_la_riga + c.riga))
         << "the read's prompt was not shown";
     ASSERT_TRUE(t.aspetta_fermo());
@@ -1093,10 +1101,7 @@ TEST(Terminale, CtrlZIncollatoConLaRiga) {
         << "what the terminal dropped was shown as kept" << v;
     t.digita(c.poi);
     ASSERT_TRUE(t.aspetta(c.atteso));
-    ASSERT_NO_FATAL_FAILURE(al_menu_da(t, rimasto::alle_coppie));
-    ASSERT_NO_FATAL_FAILURE(finisci_all_interprete(t));
-    EXPECT_EQ(t.tutto().find("not found"), std::string::npos)
-        << "the shell got what was typed";
+    ASSERT_NO_FATAL_FAILURE(alla_fine_all_interprete(t, rimasto::alle_coppie));
   }
 }
 
@@ -1132,19 +1137,15 @@ TEST(Terminale, CtrlZMentreLaLetturaFinisce) {
   ASSERT_TRUE(t.aspetta(invito_scelta));
   ASSERT_TRUE(t.aspetta_fermo());
   t.digita("i\n"); // "ec" and Ctrl-Z come as the menu's wait ends
-  ASSERT_TRUE(t.aspetta_stato('T'));
-  ASSERT_TRUE(t.aspetta(prompt_interprete));
-  t.digita("fg\n");
+  ASSERT_NO_FATAL_FAILURE(fg_dall_interprete(t));
   ASSERT_TRUE(t.aspetta(programma() + "\r\n\r" + invito_scelta))
       << "the menu's prompt was not shown again";
   ASSERT_TRUE(t.aspetta_fermo());
   t.digita("i\n");
   ASSERT_TRUE(t.aspetta(invito_quanti));
   t.digita("0\n");
-  ASSERT_NO_FATAL_FAILURE(al_menu_da(t, rimasto::alla_pausa_del_risultato));
-  ASSERT_NO_FATAL_FAILURE(finisci_all_interprete(t));
-  EXPECT_EQ(t.tutto().find("not found"), std::string::npos)
-      << "the shell got what was typed";
+  ASSERT_NO_FATAL_FAILURE(
+      alla_fine_all_interprete(t, rimasto::alla_pausa_del_risultato));
 }
 
 // A signal sent to the program in the background, at a read: it neither
