@@ -11,8 +11,15 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// Reads take blocks this large unless a test asks for smaller ones.
+constexpr std::size_t pezzo_normale = 1 << 20;
+
+} // namespace
+
 std::string finto_ingresso;
-std::size_t finto_pezzo = 1 << 20;
+std::size_t finto_pezzo = pezzo_normale;
 std::string finta_uscita;
 int finto_errore = 0;
 int finto_errore_lettura = 0;
@@ -22,6 +29,20 @@ bool errori_su_stderr = true;
 std::string finti_errori;
 std::size_t finto_limite_memoria = SIZE_MAX;
 std::string finto_file;
+
+void finto_sistema_da_capo() {
+  finto_ingresso.clear();
+  finto_pezzo = pezzo_normale;
+  finta_uscita.clear();
+  finto_errore = 0;
+  finto_errore_lettura = 0;
+  finte_scritture = 0;
+  scritto_prima_di_leggere.clear();
+  errori_su_stderr = true;
+  finti_errori.clear();
+  finto_limite_memoria = SIZE_MAX;
+  finto_file.clear();
+}
 
 void prepara_sistema() {}
 

@@ -28,3 +28,7 @@ extern std::string finti_errori;
 extern std::size_t finto_limite_memoria;
 // The file of the data last opened; an empty name cannot be opened.
 extern std::string finto_file;
+
+// Every knob above back to its start, and nothing read or written: for a
+// test that runs the program many times in one process.
+void finto_sistema_da_capo();

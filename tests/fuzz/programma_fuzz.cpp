@@ -92,10 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati,
   if (quanti < 1) {
     return 0;
   }
+  finto_sistema_da_capo();
   errori_su_stderr = false;
-  finti_errori.clear();
-  finta_uscita.clear();
-  scritto_prima_di_leggere.clear();
   finto_limite_memoria = limite;
   finto_ingresso.assign(reinterpret_cast<const char *>(dati) + 1, quanti - 1);
   finto_pezzo = 1 + dati[0] % 64;

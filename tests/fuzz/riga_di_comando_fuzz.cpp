@@ -107,11 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati,
   }
   argv.push_back(nullptr);
 
+  finto_sistema_da_capo();
   errori_su_stderr = false;
-  finti_errori.clear();
-  finta_uscita.clear();
-  scritto_prima_di_leggere.clear();
-  finto_file.clear();
   nuova_uscita();
   int argc = static_cast<int>(argv.size() - 1);
   int stato =
