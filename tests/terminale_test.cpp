@@ -394,14 +394,21 @@ void finisci_all_interprete(terminale &t) {
   EXPECT_TRUE(t.aspetta("stato=0\r\n"));
 }
 
+// The cases at an interactive shell, which need the shell installed.
+class AllInterprete : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (access(interprete_di_prova, X_OK) != 0) {
+      GTEST_SKIP() << interprete_di_prova << " is not installed";
+    }
+  }
+};
+
 // Ctrl-Z at a wait, then bg, then fg, at an interactive shell: a job in
 // the background never changes the terminal's modes, so the shell keeps
 // its echo; brought back, the wait has its own modes again and one key
 // ends it, once.
-TEST(Terminale, CtrlZBgEFgAllInterprete) {
-  if (access(interprete_di_prova, X_OK) != 0) {
-    GTEST_SKIP() << interprete_di_prova << " is not installed";
-  }
+TEST_F(AllInterprete, CtrlZBgEFg) {
   for (bool al_risultato : {false, true}) {
     SCOPED_TRACE(al_risultato ? "at the result" : "at a pause");
     avvio a;
@@ -452,10 +459,7 @@ TEST(Terminale, CtrlZBgEFgAllInterprete) {
 // Ctrl-Z and fg at an interactive shell, twice at one wait: each time the
 // shell has its echo while the program is stopped, and after fg the wait
 // shows its prompt again on a line of its own, in its own modes.
-TEST(Terminale, CtrlZEFgDueVolteAllInterprete) {
-  if (access(interprete_di_prova, X_OK) != 0) {
-    GTEST_SKIP() << interprete_di_prova << " is not installed";
-  }
+TEST_F(AllInterprete, CtrlZEFgDueVolte) {
   avvio a;
   a.interprete = true;
   terminale t(a);
@@ -814,10 +818,7 @@ TEST(Terminale, NucleoDopoIModi) {
 // The output to a pipe whose reader is gone, at an interactive shell that
 // does not put the terminal back itself: the screen a wait writes ends the
 // program by SIGPIPE, and the shell has its modes.
-TEST(Terminale, TuboChiusoAllInterprete) {
-  if (access(interprete_di_prova, X_OK) != 0) {
-    GTEST_SKIP() << interprete_di_prova << " is not installed";
-  }
+TEST_F(AllInterprete, TuboChiuso) {
   avvio a;
   a.interprete = true;
   terminale t(a);
@@ -960,10 +961,7 @@ void alla_fine_all_interprete(terminale &t, rimasto dove) {
 // the line before each stop, and the read takes that with the rest of the
 // line typed then. The shell never gets the unfinished line, and the
 // program goes on to its end.
-TEST(Terminale, CtrlZEFgAUnaLettura) {
-  if (access(interprete_di_prova, X_OK) != 0) {
-    GTEST_SKIP() << interprete_di_prova << " is not installed";
-  }
+TEST_F(AllInterprete, CtrlZEFgAUnaLettura) {
   const struct {
     const char *nome;
     const char *prima;              // typed to come to the read
@@ -1033,10 +1031,7 @@ TEST(Terminale, CtrlZEFgAUnaLettura) {
 // Ctrl-C at a read with part of a line typed, at an interactive shell: the
 // program ends by the interrupt, and the line goes with it, as the
 // terminal drops it for any program; the shell gets none of it.
-TEST(Terminale, CtrlCAUnaLetturaNonLasciaLaRiga) {
-  if (access(interprete_di_prova, X_OK) != 0) {
-    GTEST_SKIP() << interprete_di_prova << " is not installed";
-  }
+TEST_F(AllInterprete, CtrlCAUnaLetturaNonLasciaLaRiga) {
   avvio a;
   a.interprete = true;
   terminale t(a);
@@ -1058,10 +1053,7 @@ TEST(Terminale, CtrlCAUnaLetturaNonLasciaLaRiga) {
 // it does for any program. With part of the line kept, the read has its
 // line, and the start of the next is typed ahead for the next read. The
 // shell never gets any of it.
-TEST(Terminale, CtrlZIncollatoConLaRiga) {
-  if (access(interprete_di_prova, X_OK) != 0) {
-    GTEST_SKIP() << interprete_di_prova << " is not installed";
-  }
+TEST_F(AllInterprete, CtrlZIncollatoConLaRiga) {
   const struct {
     const char *nome;
     const char *tenuto;       // typed and stopped at first, or nothing
@@ -1118,13 +1110,10 @@ bool digitare_permesso() {
 // drops the line and the start of the next, as it does for any program,
 // and the shell gets none of it; after fg the read shows its prompt again
 // and waits for a new line.
-TEST(Terminale, CtrlZMentreLaLetturaFinisce) {
+TEST_F(AllInterprete, CtrlZMentreLaLetturaFinisce) {
 #ifdef CONTASEGNI_SANITIZZATO
   GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
 #endif
-  if (access(interprete_di_prova, X_OK) != 0) {
-    GTEST_SKIP() << interprete_di_prova << " is not installed";
-  }
   if (!digitare_permesso()) {
     GTEST_SKIP() << "this kernel lets only root type into a terminal "
                     "(dev.tty.legacy_tiocsti is 0)";
@@ -1151,10 +1140,7 @@ TEST(Terminale, CtrlZMentreLaLetturaFinisce) {
 // A signal sent to the program in the background, at a read: it neither
 // drops nor takes the line being typed at the shell, which owns the
 // terminal then.
-TEST(Terminale, SegnaleInSecondoPianoLasciaLaRigaDellInterprete) {
-  if (access(interprete_di_prova, X_OK) != 0) {
-    GTEST_SKIP() << interprete_di_prova << " is not installed";
-  }
+TEST_F(AllInterprete, SegnaleInSecondoPianoLasciaLaRigaDellInterprete) {
   for (int segnale : {SIGINT, SIGTSTP}) {
     SCOPED_TRACE(strsignal(segnale));
     avvio a;
