@@ -83,10 +83,7 @@ template <typename T> lettura come_programma(const std::string &token) {
 
 class Letture : public ::testing::Test {
 protected:
-  void SetUp() override {
-    finto_ingresso.clear();
-    finto_pezzo = 1 << 20;
-  }
+  void SetUp() override { finto_sistema_da_capo(); }
   void TearDown() override {
     EXPECT_EQ(finto_ingresso, "") << "input left over";
   }

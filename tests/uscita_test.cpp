@@ -19,10 +19,7 @@ class Scritture : public ::testing::Test {
 protected:
   void SetUp() override {
     svuota();
-    finta_uscita.clear();
-    finto_ingresso.clear();
-    finte_scritture = 0;
-    scritto_prima_di_leggere.clear();
+    finto_sistema_da_capo();
   }
 };
 
