@@ -134,13 +134,17 @@ const auto *const registrato = ::testing::AddGlobalTestEnvironment(new salto);
 
 namespace {
 
-// In the child: the locale of a test run (the C locale, or $LANG for one
-// that asks), then the program with its words.
+// In the child: the environment of a test run, whoever runs it (a
+// terminal type that clears, so that a clear written into a file or a pipe
+// shows in the output; the C locale, or $LANG for a case that asks), then
+// the program with its words.
 [[noreturn]] void avvia(const std::string &lingua,
                         const std::vector<std::string> &argomenti) {
+  setenv("TERM", "xterm", 1);
   unsetenv("LC_ALL");
   unsetenv("LC_MESSAGES");
   unsetenv("LANGUAGE");
+  unsetenv("LANG");
   if (lingua.empty()) {
     setenv("LC_ALL", "C", 1);
   } else {

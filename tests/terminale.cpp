@@ -70,6 +70,20 @@ void limiti(const avvio &a) {
   }
 }
 
+// In the child: the environment of a case, whoever runs the tests: its
+// terminal type (none when it asks for none) and a UTF-8 locale, as most
+// terminals have (wine's console decodes the keys by it).
+void ambiente(const avvio &a) {
+  unsetenv("LANGUAGE");
+  unsetenv("LANG");
+  setenv("LC_ALL", "C.UTF-8", 1);
+  if (a.tipo) {
+    setenv("TERM", a.tipo->c_str(), 1);
+  } else {
+    unsetenv("TERM");
+  }
+}
+
 [[noreturn]] void avvia_programma(const avvio &a, const std::string &ingresso,
                                   const std::string &uscita,
                                   const std::string &errori, const flussi &f) {
@@ -134,15 +148,9 @@ void limiti(const avvio &a) {
   if (a.errori_chiusi) {
     close(STDERR_FILENO);
   }
-  // a UTF-8 terminal, as most are: wine's console decodes the keys by it
-  setenv("LC_ALL", "C.UTF-8", 1);
+  ambiente(a);
   if (a.da_cmd) {
     setenv("CONTASEGNI_DA_CMD", "1", 1);
-  }
-  if (a.tipo) {
-    setenv("TERM", a.tipo->c_str(), 1);
-  } else {
-    unsetenv("TERM");
   }
   if (!a.precarica.empty()) {
     setenv("LD_PRELOAD", a.precarica.c_str(), 1);
@@ -165,7 +173,7 @@ void limiti(const avvio &a) {
 [[noreturn]] void avvia_interprete(const avvio &a) {
   setenv("PS1", prompt_interprete, 1);
   unsetenv("ENV");
-  setenv("TERM", a.tipo.value_or("xterm").c_str(), 1);
+  ambiente(a);
   if (!a.precarica.empty()) { // the shell passes it on to the program
     setenv("LD_PRELOAD", a.precarica.c_str(), 1);
   }
