@@ -101,6 +101,14 @@ bool emulato() {
 #endif
 }
 
+bool radice_vera() {
+  // the machine's own namespace maps every id onto itself
+  std::ifstream mappa("/proc/self/uid_map");
+  unsigned long dentro = 1, fuori = 1, quanti = 0;
+  mappa >> dentro >> fuori >> quanti;
+  return geteuid() == 0 && dentro == 0 && fuori == 0 && quanti == 4294967295UL;
+}
+
 namespace {
 
 // Skips every test of a run whose program cannot run here, with the reason

@@ -53,6 +53,11 @@ bool trentadue_bit();
 // here under its emulator (qemu in user mode).
 bool emulato();
 
+// Whether the tests run as root of the machine's own user namespace, whose
+// capabilities act on devices (hanging up or typing into a terminal); root
+// of a namespace made for a run has none of them.
+bool radice_vera();
+
 esecuzione esegui(const richiesta &r);
 
 // Bytes as C escapes, for failure messages.

@@ -1098,12 +1098,13 @@ TEST_F(AllInterprete, CtrlZIncollatoConLaRiga) {
 }
 
 // Whether a process may type into its own terminal (TIOCSTI): kernels
-// since 6.2 allow it only to root unless dev.tty.legacy_tiocsti is 1.
+// since 6.2 allow it only to the machine's root unless
+// dev.tty.legacy_tiocsti is 1.
 bool digitare_permesso() {
   std::ifstream permesso("/proc/sys/dev/tty/legacy_tiocsti");
   int valore = 1;
   permesso >> valore;
-  return valore == 1 || geteuid() == 0;
+  return valore == 1 || radice_vera();
 }
 
 // Ctrl-Z typed just as a read's wait ends, its line ready: the terminal
@@ -1115,8 +1116,9 @@ TEST_F(AllInterprete, CtrlZMentreLaLetturaFinisce) {
   GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
 #endif
   if (!digitare_permesso()) {
-    GTEST_SKIP() << "this kernel lets only root type into a terminal "
-                    "(dev.tty.legacy_tiocsti is 0)";
+    GTEST_SKIP() << "this kernel lets only the machine's root type into a "
+                    "terminal (dev.tty.legacy_tiocsti is 0), and this is not "
+                    "it";
   }
   avvio a;
   a.interprete = true;
@@ -1178,8 +1180,9 @@ TEST(Terminale, RiagganciaAllInizioDellAttesa) {
 #ifdef CONTASEGNI_SANITIZZATO
   GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
 #endif
-  if (geteuid() != 0) {
-    GTEST_SKIP() << "hanging up a terminal needs root (CAP_SYS_ADMIN)";
+  if (!radice_vera()) {
+    GTEST_SKIP() << "hanging up a terminal needs the machine's root "
+                    "(CAP_SYS_TTY_CONFIG), and this is not it";
   }
   avvio a;
   a.uscita_su_tubo = true;
