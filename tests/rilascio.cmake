@@ -67,6 +67,24 @@ function(fini_riga_windows file)
   endif()
 endfunction()
 
+# A folder of its own, under this check's, from which to install: the
+# build's install script, with the install manifest that every install
+# writes lying there, so that two installs at once never write one file
+# (a package, made in the build, writes the build's: those checks hold a
+# lock). Its path in copia.
+function(installazione_propria nome)
+  set(cartella ${CARTELLA}/${nome})
+  set(manifesto "/\${CMAKE_INSTALL_MANIFEST}\"")
+  file(READ ${COSTRUZIONE}/cmake_install.cmake script)
+  string(REPLACE "\"${COSTRUZIONE}${manifesto}" "\"${cartella}${manifesto}"
+    proprio "${script}")
+  if(proprio STREQUAL script)
+    errore("${COSTRUZIONE}/cmake_install.cmake names its manifest otherwise")
+  endif()
+  file(WRITE ${cartella}/cmake_install.cmake "${proprio}")
+  set(copia ${cartella} PARENT_SCOPE)
+endfunction()
+
 # Every name in the list appears in the text.
 function(contiene testo)
   foreach(nome ${ARGN})
@@ -78,7 +96,11 @@ function(contiene testo)
 endfunction()
 
 if(PROVA STREQUAL "installa")
-  esegui(${CMAKE_COMMAND} --install ${COSTRUZIONE} --prefix ${CARTELLA}/p)
+  installazione_propria(costruzione)
+endif()
+
+if(PROVA STREQUAL "installa")
+  esegui(${CMAKE_COMMAND} --install ${copia} --prefix ${CARTELLA}/p)
   foreach(file bin/contasegni share/man/man1/contasegni.1
                share/doc/contasegni/README.md share/doc/contasegni/LICENSE
                share/applications/contasegni.desktop
@@ -113,7 +135,7 @@ if(PROVA STREQUAL "installa")
   file(COPY ${CARTELLA}/p/share/applications/contasegni.desktop
        DESTINATION ${CARTELLA})
   # the README's uninstall: the manifest lists every file the install wrote
-  file(STRINGS ${COSTRUZIONE}/install_manifest.txt installati)
+  file(STRINGS ${copia}/install_manifest.txt installati)
   file(REMOVE ${installati})
   file(GLOB_RECURSE rimasti ${CARTELLA}/p/*)
   if(rimasti)
@@ -133,14 +155,17 @@ if(PROVA STREQUAL "installa")
 elseif(PROVA STREQUAL "installa_insieme")
   # Two installs from one build at once, to two prefixes, forty times: each
   # manual page names its own prefix's folder.
+  installazione_propria(costruzione-a)
+  set(copia_a ${copia})
+  installazione_propria(costruzione-b)
   foreach(volta RANGE 1 40)
     file(REMOVE_RECURSE ${CARTELLA}/a ${CARTELLA}/b)
     # the commands of one execute_process run at once; the first one's
     # output would go to the second, which reads none
     set(zitto "\"$0\" --install \"$1\" --prefix \"$2\" >/dev/null")
     execute_process(
-      COMMAND sh -c "${zitto}" ${CMAKE_COMMAND} ${COSTRUZIONE} ${CARTELLA}/a
-      COMMAND sh -c "${zitto}" ${CMAKE_COMMAND} ${COSTRUZIONE} ${CARTELLA}/b
+      COMMAND sh -c "${zitto}" ${CMAKE_COMMAND} ${copia_a} ${CARTELLA}/a
+      COMMAND sh -c "${zitto}" ${CMAKE_COMMAND} ${copia} ${CARTELLA}/b
       RESULTS_VARIABLE esiti OUTPUT_QUIET ERROR_VARIABLE errori)
     if(NOT esiti STREQUAL "0;0")
       errore("two installs at once failed (${esiti}):\n${errori}")
