@@ -39,10 +39,11 @@ nel_proprio_spazio() {
   fi
   CONTASEGNI_SPAZIO_PROPRIO=1 "${spazio_proprio[@]}" bash "$script" "$@" &
   local figlio=$!
-  # unshare ended by a signal takes the namespaces' first process with
-  # it, and the kernel every other one inside
-  trap 'kill "$figlio" 2>/dev/null; exit 130' INT
-  trap 'kill "$figlio" 2>/dev/null; exit 143' TERM
+  # unshare holds SIGINT and SIGTERM back while it waits; killed, it takes
+  # the namespaces' first process with it, and the kernel every other one
+  # inside
+  trap 'kill -KILL "$figlio" 2>/dev/null; exit 130' INT
+  trap 'kill -KILL "$figlio" 2>/dev/null; exit 143' TERM
   local esito=0
   wait "$figlio" || esito=$?
   exit "$esito"
