@@ -205,15 +205,20 @@ TEST(Terminale, XeFsuUnaRiga) {
   EXPECT_EQ(t.fine(), 0);
 }
 
-// Enter alone at the menu only moves to a new line.
+// Enter alone at the menu only moves to a new line. The terminal may pass
+// its echo on after the program is back at rest: the echo is waited for,
+// and nothing else may come before it.
 TEST(Terminale, InvioDaSoloNonRidisegna) {
   terminale t;
   ASSERT_TRUE(t.aspetta(inizio));
-  t.segna();
-  ASSERT_TRUE(t.digita_e_aspetta("\n"));
-  EXPECT_EQ(t.schermo(), "\r\n");
-  ASSERT_TRUE(t.digita_e_aspetta("  \n"));
-  EXPECT_EQ(t.schermo(), "  \r\n");
+  for (const std::string eco : {"\r\n", "  \r\n"}) {
+    SCOPED_TRACE(visibile(eco));
+    t.segna();
+    const std::size_t da = t.tutto().size();
+    ASSERT_TRUE(t.digita_e_aspetta(eco.substr(0, eco.size() - 2) + "\n"));
+    ASSERT_TRUE(t.aspetta(eco));
+    EXPECT_EQ(t.tutto().substr(da), eco);
+  }
   ASSERT_NO_FATAL_FAILURE(finisci(t));
 }
 
