@@ -67,9 +67,21 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF) # the three files at the top
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-    set(CPACK_PACKAGE_FILE_NAME contasegni-${PROJECT_VERSION}-win64)
+    set(CPACK_CONTASEGNI_BIT 64)
   else()
-    set(CPACK_PACKAGE_FILE_NAME contasegni-${PROJECT_VERSION}-win32)
+    set(CPACK_CONTASEGNI_BIT 32)
+  endif()
+  set(CPACK_PACKAGE_FILE_NAME
+      contasegni-${PROJECT_VERSION}-win${CPACK_CONTASEGNI_BIT})
+  # and, where Debian's wixl is installed, the Windows Installer package
+  # that a school's IT deploys
+  find_program(CONTASEGNI_WIXL wixl)
+  if(CONTASEGNI_WIXL)
+    list(APPEND CPACK_GENERATOR External)
+    set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+    set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/msi.cmake)
+    set(CPACK_CONTASEGNI_WIXL ${CONTASEGNI_WIXL})
+    set(CPACK_CONTASEGNI_ICONA ${PROJECT_SOURCE_DIR}/doc/contasegni.ico)
   endif()
 else()
   set(CPACK_GENERATOR TGZ DEB)
