@@ -41,12 +41,18 @@ else()
     list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${manuale}\")
   ")
   install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  # A place in the desktop's menu, which also opens a text file of data
+  # A place in the desktop's menu, which also opens a file of data
   # ("Open with"), and the program's icon; the program runs in a terminal
-  # there. The desktop refreshes its caches of both by itself (Debian's
-  # triggers of desktop-file-utils and hicolor-icon-theme).
+  # there. The data files have a type of their own (text, named
+  # *.contasegni), so that the program is never the default for other
+  # text, nor a mailcap handler of it. The desktop refreshes its caches of
+  # all three by itself (Debian's triggers of desktop-file-utils,
+  # shared-mime-info and hicolor-icon-theme).
   install(FILES doc/contasegni.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES doc/contasegni-mime.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+          RENAME contasegni.xml)
   install(FILES doc/contasegni.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()

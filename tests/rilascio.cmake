@@ -85,6 +85,36 @@ function(installazione_propria nome)
   set(copia ${cartella} PARENT_SCOPE)
 endfunction()
 
+# What the desktop makes of an installed share folder, with its own
+# tools, as Debian's triggers run them: the data files (*.contasegni) are
+# text of a type of their own, which the program's entry opens; the entry
+# names no other type, so that it is never the default for other text,
+# nor a mailcap handler of it.
+function(tipo_dei_dati share)
+  find_program(MIME update-mime-database)
+  find_program(DESKTOP update-desktop-database)
+  if(NOT MIME OR NOT DESKTOP)
+    message("SALTATO: shared-mime-info or desktop-file-utils is not "
+            "installed; the data files' type was not tried")
+    return()
+  endif()
+  set(mime ${CARTELLA}/mime)
+  file(COPY ${share}/mime/packages/contasegni.xml
+       DESTINATION ${mime}/packages)
+  esegui(${MIME} ${mime})
+  file(READ ${mime}/globs globs)
+  file(READ ${mime}/subclasses sottoclassi)
+  contiene("${globs}\n${sottoclassi}" "\ntext/x-contasegni:*.contasegni\n"
+           "text/x-contasegni text/plain\n")
+  esegui(${DESKTOP} ${share}/applications)
+  file(READ ${share}/applications/mimeinfo.cache tipi)
+  string(REGEX MATCHALL "\n[^=\n]+=[^\n]*contasegni.desktop" aperti
+         "${tipi}")
+  if(NOT aperti STREQUAL "\ntext/x-contasegni=contasegni.desktop")
+    errore("the entry opens:${aperti}")
+  endif()
+endfunction()
+
 # Every name in the list appears in the text.
 function(contiene testo)
   foreach(nome ${ARGN})
@@ -116,7 +146,7 @@ if(PROVA STREQUAL "installa")
   # to open (as the command line's FILE), with its icon; and is valid
   file(READ ${CARTELLA}/p/share/applications/contasegni.desktop voce)
   contiene("${voce}" "\nExec=contasegni %f\n" "\nTerminal=true\n"
-    "\nMimeType=text/plain;\n" "\nIcon=contasegni\n"
+    "\nMimeType=text/x-contasegni;\n" "\nIcon=contasegni\n"
     "\nCategories=Education;")
   file(READ ${CARTELLA}/p/share/icons/hicolor/scalable/apps/contasegni.svg
        icona)
@@ -209,6 +239,7 @@ elseif(PROVA STREQUAL "deb")
     "Depends: libc6 (>= " "Description: conta le x e le y")
   esegui(${DPKG_DEB} -c ${deb})
   contiene("${uscita}" " ./usr/bin/contasegni\n"
+    " ./usr/share/mime/packages/contasegni.xml\n"
     " ./usr/share/man/man1/contasegni.1.gz\n"
     " ./usr/share/doc/contasegni/README.md\n"
     " ./usr/share/doc/contasegni/LICENSE\n"
@@ -218,6 +249,7 @@ elseif(PROVA STREQUAL "deb")
     " ./usr/share/icons/hicolor/scalable/apps/contasegni.svg\n")
   esegui(${DPKG_DEB} -x ${deb} ${CARTELLA}/x)
   prova_programma(${CARTELLA}/x/usr/bin/contasegni)
+  tipo_dei_dati(${CARTELLA}/x/usr/share)
   esegui(gzip -dk ${CARTELLA}/x/usr/share/man/man1/contasegni.1.gz)
   cartella_nel_manuale(${CARTELLA}/x/usr/share/man/man1/contasegni.1
                        /usr/share/doc/contasegni)
