@@ -164,12 +164,23 @@ if(PROVA STREQUAL "installa")
   endif()
   file(COPY ${CARTELLA}/p/share/applications/contasegni.desktop
        DESTINATION ${CARTELLA})
-  # the README's uninstall: the manifest lists every file the install wrote
-  file(STRINGS ${copia}/install_manifest.txt installati)
-  file(REMOVE ${installati})
-  file(GLOB_RECURSE rimasti ${CARTELLA}/p/*)
-  if(rimasti)
-    errore("the install manifest leaves behind: ${rimasti}")
+  # the README's uninstall, word for word but for this install's prefix
+  # and manifest: nothing is left under the prefix, not even a folder
+  file(READ ${SORGENTE}/README.md leggimi)
+  if(NOT leggimi MATCHES "\n    P=~/\\.local\n    ([^\n]+)\n")
+    errore("the README has no uninstall for a prefix")
+  endif()
+  set(comando "${CMAKE_MATCH_1}")
+  string(REPLACE "build/install_manifest.txt" "${copia}/install_manifest.txt"
+         comando "${comando}")
+  execute_process(COMMAND sh -c "P=${CARTELLA}/p; ${comando}"
+                  RESULT_VARIABLE esito ERROR_VARIABLE testo)
+  if(NOT esito EQUAL 0)
+    errore("the README's uninstall failed (${esito}):\n${testo}")
+  endif()
+  file(GLOB_RECURSE rimasti LIST_DIRECTORIES true ${CARTELLA}/p/*)
+  if(rimasti OR NOT IS_DIRECTORY ${CARTELLA}/p)
+    errore("the README's uninstall leaves behind: ${rimasti}")
   endif()
   find_program(VALIDA desktop-file-validate)
   if(NOT VALIDA)
