@@ -15,6 +15,20 @@ if(WIN32)
           DESTINATION .)
 else()
   install(TARGETS contasegni RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(TARGET contasegni_statico)
+    # an archive's program in its place, linked statically; the other is
+    # removed first, or one built in the same second would be kept
+    install(CODE "
+      if(DEFINED ENV{CONTASEGNI_ARCHIVIO})
+        file(REMOVE
+             \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/contasegni\")
+        file(INSTALL \"$<TARGET_FILE:contasegni_statico>\"
+             DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\"
+             RENAME contasegni FILE_PERMISSIONS OWNER_READ OWNER_WRITE
+             OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+      endif()
+    ")
+  endif()
   # The manual page names the documents' folder: in the build, the one of
   # the configured prefix (for man -l); installed, the one of the prefix it
   # is installed under, made by each install straight into its place, so
