@@ -134,6 +134,7 @@ if(PROVA STREQUAL "installa")
   foreach(file bin/contasegni share/man/man1/contasegni.1
                share/doc/contasegni/README.md share/doc/contasegni/LICENSE
                share/applications/contasegni.desktop
+               share/mime/packages/contasegni.xml
                share/icons/hicolor/scalable/apps/contasegni.svg)
     if(NOT EXISTS ${CARTELLA}/p/${file})
       errore("the install has no ${file}")
@@ -226,6 +227,7 @@ elseif(PROVA STREQUAL "pacchetti")
     ${nome}/share/man/man1/contasegni.1
     ${nome}/share/doc/contasegni/README.md ${nome}/share/doc/contasegni/LICENSE
     ${nome}/share/applications/contasegni.desktop
+    ${nome}/share/mime/packages/contasegni.xml
     ${nome}/share/icons/hicolor/scalable/apps/contasegni.svg)
   # unpacked anywhere: the folder from where it is unpacked
   esegui(${CMAKE_COMMAND} -E tar xf ${CARTELLA}/${nome}.tar.gz)
@@ -301,7 +303,9 @@ elseif(PROVA STREQUAL "zip")
     contiene("${testo}" "contasegni ${VERSIONE}\n" "Ctrl-Z"
       "contasegni dati.txt" "trascina"
       "contasegni < dati.txt" "type dati.txt | contasegni"
-      "Get-Content dati.txt | .\\contasegni.exe" "virgola" "zero" "/?")
+      "Get-Content dati.txt | .\\contasegni.exe" "virgola" "zero" "/?"
+      "msiexec /i contasegni-${VERSIONE}-win64.msi /qn" "INSTALLDIR="
+      "Dettagli")
   endforeach()
 
 elseif(PROVA STREQUAL "manuale")
