@@ -96,10 +96,19 @@ set(vista /reg:${BIT})
 set(elenco "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall")
 
 # Install or remove silently, as IT does; the status in stato.
-function(msiexec azione file)
+function(msiexec_stato azione file)
   file(TO_NATIVE_PATH "${file}" finestre)
   esegui(${WINE} msiexec ${azione} "Z:${finestre}" /qn ${ARGN})
   set(stato "${stato}" PARENT_SCOPE)
+endfunction()
+
+# The same, which must succeed.
+function(msiexec azione file)
+  msiexec_stato(${azione} ${file} ${ARGN})
+  if(NOT stato EQUAL 0)
+    get_filename_component(nome ${file} NAME)
+    errore("msiexec ${azione} ${nome} /qn ${ARGN} failed (${stato})")
+  endif()
 endfunction()
 
 # The entries of Add/Remove Programs, all their values, in voci; how many
@@ -159,9 +168,6 @@ endfunction()
 
 # The first install, where the package puts it.
 msiexec(/i ${pacchetto})
-if(NOT stato EQUAL 0)
-  errore("msiexec /i ${nome}.msi /qn failed (${stato})")
-endif()
 installato(${VERSIONE} "C:\\${programmi}\\contasegni\\")
 if(BIT EQUAL 64)
   # the installed program on the worked example
@@ -175,9 +181,6 @@ if(BIT EQUAL 64)
   endif()
 endif()
 msiexec(/x ${pacchetto})
-if(NOT stato EQUAL 0)
-  errore("msiexec /x ${nome}.msi /qn failed (${stato})")
-endif()
 niente_resta()
 
 if(BIT EQUAL 64)
@@ -188,11 +191,8 @@ if(BIT EQUAL 64)
   installato(${VERSIONE} "${scelta}")
   pacchetto_di(${nuova})
   msiexec(/i ${CARTELLA}/contasegni-${nuova}-win${BIT}.msi)
-  if(NOT stato EQUAL 0)
-    errore("the upgrade to ${nuova} failed (${stato})")
-  endif()
   installato(${nuova} "${scelta}")
-  msiexec(/i ${pacchetto})
+  msiexec_stato(/i ${pacchetto})
   if(stato EQUAL 0)
     errore("${VERSIONE} was installed over ${nuova}")
   endif()
