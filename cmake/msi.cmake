@@ -8,12 +8,8 @@
 # is refused, and two builds of one version are one product. The folder
 # chosen (INSTALLDIR) is kept in the registry and found again by an
 # upgrade.
-#
-# Also run on its own, for a package of another version from the same
-# files: cmake -DCPACK_TEMPORARY_DIRECTORY=<files> -DCPACK_PACKAGE_VERSION=V
-# -DCPACK_CONTASEGNI_BIT=32|64 -DCPACK_PACKAGE_DIRECTORY=<out>
-# -DCPACK_PACKAGE_FILE_NAME=<name> -DCPACK_CONTASEGNI_WIXL=wixl -P msi.cmake
-cmake_minimum_required(VERSION 3.19)
+# It reads the package configuration's variables (CPACK_*), so a test can
+# include it after that configuration to make another version's package.
 
 set(versione ${CPACK_PACKAGE_VERSION})
 if(CPACK_CONTASEGNI_BIT EQUAL 64)

@@ -6,8 +6,8 @@ cmake_minimum_required(VERSION 3.19)
 # refused as a downgrade, installed again at the same version, and removed
 # leaving nothing. Run with -DBIT=32|64 -DCOSTRUZIONE=<the Windows build>
 # -DCARTELLA=<scratch folder> -DVERSIONE=... -DCPACK=... -DWINE=<wine64>
-# -DSERVER=<wineserver> -DMSI=<cmake/msi.cmake>. Without wixl, msitools or
-# wine it says SALTATO and why.
+# -DSERVER=<wineserver>. Without wixl, msitools or wine it says SALTATO and
+# why.
 find_program(WIXL wixl)
 find_program(MSIINFO msiinfo)
 if(NOT WIXL OR NOT MSIINFO)
@@ -53,18 +53,15 @@ string(REGEX MATCH "[0-9]+$" ultima ${VERSIONE})
 math(EXPR ultima "${ultima} + 1")
 set(nuova ${radice}${ultima})
 file(GLOB staged ${CARTELLA}/pacchetti/_CPack_Packages/*/External/${nome})
-# Another version's package from the same files, with the same script.
+# Another version's package from the same files, by the same script with
+# the build's own package configuration, as CPack runs it.
 function(pacchetto_di versione)
-  esegui(${CMAKE_COMMAND} -DCPACK_TEMPORARY_DIRECTORY=${staged}
-    -DCPACK_PACKAGE_VERSION=${versione} -DCPACK_CONTASEGNI_BIT=${BIT}
-    -DCPACK_PACKAGE_DIRECTORY=${CARTELLA}
-    -DCPACK_PACKAGE_FILE_NAME=contasegni-${versione}-win${BIT}
-    -DCPACK_CONTASEGNI_WIXL=${WIXL}
-    -DCPACK_CONTASEGNI_ICONA=${CMAKE_CURRENT_LIST_DIR}/../doc/contasegni.ico
-    "-DCPACK_PACKAGE_VENDOR=gli autori di contasegni" -P ${MSI})
-  if(NOT stato EQUAL 0)
-    errore("the package of ${versione} could not be made:\n${uscita}")
-  endif()
+  include(${COSTRUZIONE}/CPackConfig.cmake)
+  set(CPACK_TEMPORARY_DIRECTORY ${staged})
+  set(CPACK_PACKAGE_VERSION ${versione})
+  set(CPACK_PACKAGE_DIRECTORY ${CARTELLA})
+  set(CPACK_PACKAGE_FILE_NAME contasegni-${versione}-win${BIT})
+  include(${CPACK_EXTERNAL_PACKAGE_SCRIPT})
 endfunction()
 
 # The package's tables: the shortcut in the Start menu, opening the program
