@@ -1,10 +1,11 @@
-// The waits for the user at the keyboard: a key press at a pause, and a
-// line typed at a terminal for the reads. They own the terminal's modes
-// and the signals while they wait, and put both back however they end.
+// The waits for the user at the keyboard: a key press at a pause, and the
+// data for the reads, a line typed at a terminal among them. They own the
+// terminal while they wait, and put it back however the program ends.
 // One implementation per platform, chosen by the build, on top of the
 // system layer.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 // Set up how the program answers an interrupt from the keyboard.
@@ -18,19 +19,26 @@ struct fine_attesa {
 };
 
 // Write the screen, which ends with its prompt invito, then wait for one
-// key press at the keyboard, without echo and without Enter. The keys
-// typed before the wait are set aside for the reads first, so that only a
-// key pressed once the prompt shows is the answer. The prompt is shown
-// again when the program was stopped and continued meanwhile. With no
-// keyboard to wait at, it only writes the screen. The terminal is put back
-// however it ends.
+// key press at the keyboard, without echo and without Enter. Only a key
+// pressed once the prompt shows is the answer: what was typed before it
+// is left to the reads of the data. The prompt is shown again when the
+// program was stopped and continued meanwhile. With no keyboard to wait
+// at, it only writes the screen.
 fine_attesa aspetta_tasto(std::string_view schermo, std::string_view invito);
 
-// Wait until the standard input has something for the reads, showing
-// riga, the line the read's prompt is on, again when the program was
-// stopped and continued meanwhile in the foreground of the terminal the
-// input comes from. At the keyboard's own terminal, what was typed on the
-// line before the stop follows the prompt, and the reads get it in front
-// of the rest of the line. It returns at once when the output is no
-// terminal, or when keys set aside for the reads are waiting.
-void aspetta_ingresso(std::string_view riga);
+// What a read of the data got: 0 or the system's error code; how many
+// bytes, 0 at end of input; whether they are a line typed at the
+// keyboard, whose echo took the cursor to a new line.
+struct dati_letti {
+  int errore;
+  std::size_t letti;
+  bool riga_digitata;
+};
+
+// Read data for the reads into blocco, at most massimo bytes. riga is the
+// line the read's prompt is on, as written. At a terminal the data are a
+// line the user types, echoed and edited after the prompt as the keys
+// come; from elsewhere they are the standard input's bytes, with the
+// prompt shown again when the program was stopped and continued while it
+// waited for them.
+dati_letti leggi_dati(std::string_view riga, char *blocco, std::size_t massimo);

@@ -149,5 +149,11 @@ fine_attesa aspetta_tasto(std::string_view schermo, std::string_view) {
   return fine;
 }
 
-// The console waits for a line itself, and nothing stops the program.
-void aspetta_ingresso(std::string_view) {}
+// The console edits and echoes a typed line itself, and nothing stops the
+// program.
+dati_letti leggi_dati(std::string_view, char *blocco, std::size_t massimo) {
+  dati_letti d = {0, 0, false};
+  d.errore = leggi_ingresso(blocco, massimo, d.letti);
+  d.riga_digitata = d.letti > 0 && ingresso_terminale();
+  return d;
+}

@@ -4,172 +4,22 @@
 // formatted extraction does in the classic locale, and store its value, with
 // one difference kept on purpose: a number beyond the range of float is
 // stored as the largest float of its sign and read as a value, where
-// extraction would also fail the stream. They parse from a large block of
-// their own, so that huge piped input is read quickly and in bounded memory.
-// The input is UTF-8; one that starts with a byte-order mark is read
-// without it, and one in UTF-16 is made UTF-8 as its blocks come in.
+// extraction would also fail the stream. They parse the input's block in
+// place.
 
 #include "letture.h"
 
-#include "attesa.h"
-#include "codifica.h"
 #include "numero.h"
-#include "sistema.h"
-#include "uscita.h"
+#include "sorgente.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <string>
 
 namespace {
 
 // End of input, as returned by guarda().
 constexpr int fine_ingresso = -1;
-
-// The input block, with room for a NUL after the bytes held: no number
-// goes on past it, so a scan that sees it has reached the end of the block.
-constexpr std::size_t capienza = 1 << 18;
-char ingresso[capienza + 1];
-std::size_t inizio = 0;  // next byte to parse
-std::size_t termine = 0; // end of the bytes held
-bool esaurito = false;   // the standard input has ended for this read
-
-codifica forma = codifica::da_scoprire;
-
-// UTF-16 input as read, before it becomes UTF-8: up to three bytes of
-// UTF-8 come of every two read, so a block of it fills at most the input
-// block. Bytes of a character not yet whole wait at its start.
-unsigned char grezzo[capienza / 3 * 2];
-std::size_t attesi = 0; // bytes waiting at the start of grezzo
-
-// Read raw input; 0 at end of input. A failed read ends the program. At a
-// terminal the read waits for its line showing its prompt again after a
-// stop, as the key waits do.
-std::size_t leggi_grezzo(void *dove, std::size_t massimo) {
-  aspetta_ingresso(riga_in_corso());
-  std::size_t letti = 0;
-  if (int errore = leggi_ingresso(static_cast<char *>(dove), massimo, letti);
-      errore != 0) {
-    termina_per_errore(guasto::lettura, errore);
-  }
-  return letti;
-}
-
-// Make UTF-8 at blocco of the UTF-16 waiting in grezzo; what is left of a
-// character waits on.
-std::size_t converti(bool finito, char *blocco) {
-  convertiti c = da_utf16(grezzo, attesi, forma, finito, blocco);
-  attesi -= c.usati;
-  std::memmove(grezzo, grezzo + c.usati, attesi);
-  return c.fatti;
-}
-
-// The next block of UTF-16 input, as UTF-8; 0 at end of input.
-std::size_t blocco_utf16(char *blocco) {
-  for (;;) {
-    std::size_t letti = leggi_grezzo(grezzo + attesi, sizeof grezzo - attesi);
-    attesi += letti;
-    std::size_t fatti = converti(letti == 0, blocco);
-    if (fatti > 0 || letti == 0) {
-      return fatti;
-    }
-  }
-}
-
-// The first block of input, which tells its encoding: a byte-order mark
-// is dropped, and UTF-16 is made UTF-8. Bytes that may be the start of a
-// mark are read on until they are one or are not.
-std::size_t primo_blocco(char *blocco, std::size_t massimo) {
-  massimo = std::min(massimo, sizeof grezzo); // it may be UTF-16 for grezzo
-  std::size_t n = 0;
-  inizio_ingresso trovato = {codifica::da_scoprire, 0};
-  while (trovato.forma == codifica::da_scoprire) {
-    std::size_t altri = leggi_grezzo(blocco + n, massimo - n);
-    n += altri;
-    trovato = riconosci(reinterpret_cast<unsigned char *>(blocco), n,
-                        altri == 0 || n == massimo);
-  }
-  forma = trovato.forma;
-  n -= trovato.marca;
-  if (forma == codifica::utf8) {
-    std::memmove(blocco, blocco + trovato.marca, n);
-    // a mark alone in the first read is no end of input
-    return n > 0 || trovato.marca == 0 ? n : leggi_grezzo(blocco, massimo);
-  }
-  std::memcpy(grezzo, blocco + trovato.marca, n);
-  attesi = n;
-  std::size_t fatti = converti(false, blocco); // before reading on
-  return fatti > 0 ? fatti : blocco_utf16(blocco);
-}
-
-// The next block of input as UTF-8; 0 at end of input.
-std::size_t leggi_blocco(char *blocco, std::size_t massimo) {
-  switch (forma) {
-  case codifica::da_scoprire:
-    return primo_blocco(blocco, massimo);
-  case codifica::utf8:
-    return leggi_grezzo(blocco, massimo);
-  default:
-    return blocco_utf16(blocco);
-  }
-}
-
-// Data from a file or a pipe shown on a terminal is shown as typed: each
-// line of it appears as the first read that takes from it begins, as the
-// terminal's echo shows a typed line. The reads then take the block a line
-// at a time; what follows the line in the block waits after it.
-// Asked at the first read, once the data's file has become the input.
-bool eco() {
-  static const bool si = !ingresso_terminale() && uscita_terminale();
-  return si;
-}
-std::size_t fine_blocco = 0; // end of the bytes read, past the line held
-char dopo_riga = '\0';       // the byte the line's closing NUL covers
-
-// Hold the next line of what was read as the block, and show it.
-void prossima_riga() {
-  const void *a_capo =
-      std::memchr(ingresso + inizio, '\n', fine_blocco - inizio);
-  termine = a_capo != nullptr
-                ? static_cast<std::size_t>(static_cast<const char *>(a_capo) -
-                                           ingresso) +
-                      1
-                : fine_blocco;
-  dopo_riga = ingresso[termine];
-  ingresso[termine] = '\0';
-  scrivi(come_eco(std::string_view(ingresso + inizio, termine - inizio)));
-}
-
-// Fetch the next block of input; false at end of input. What is queued for
-// output goes out first, since the read may wait for the user.
-bool riempi() {
-  if (esaurito) {
-    return false;
-  }
-  svuota();
-  if (eco() && termine < fine_blocco) {
-    ingresso[termine] = dopo_riga;
-    inizio = termine;
-    prossima_riga();
-    return true;
-  }
-  std::size_t letti = leggi_blocco(ingresso, capienza);
-  if (letti == 0) {
-    esaurito = true;
-    return false;
-  }
-  inizio = 0;
-  termine = letti;
-  fine_blocco = letti;
-  if (eco()) {
-    prossima_riga();
-  } else {
-    ingresso[termine] = '\0';
-  }
-  return true;
-}
 
 // Where a read is in the input block. A read works on its own copy, which
 // the compiler keeps in registers, and stores the position back when done.
@@ -178,19 +28,12 @@ struct cursore {
   const char *fine; // end of the bytes held
 };
 
-cursore apri() { return {ingresso + inizio, ingresso + termine}; }
-
-// Keep where a read stopped, for the next one.
-void chiudi(const cursore &c) {
-  inizio = static_cast<std::size_t>(c.p - ingresso);
-}
-
 // The next input byte without taking it, or fine_ingresso.
 inline int guarda(cursore &c) {
   if (c.p == c.fine) {
-    inizio = termine;
-    bool altri = riempi();
-    c = apri();
+    bool altri = blocco_seguente();
+    byte_da_leggere b = byte_del_blocco();
+    c = {b.inizio, b.fine};
     if (!altri) {
       return fine_ingresso;
     }
@@ -408,9 +251,8 @@ esito intero_da(cursore &c, int &numero) {
   return esito::letto;
 }
 
-// Drop the rest of the line, its line feed included, a block at a time;
-// scartati counts the bytes before the line feed.
-esito riga_da(cursore &c, std::size_t &scartati) {
+// Drop the rest of the line, its line feed included, a block at a time.
+esito riga_da(cursore &c, bool &) {
   while (guarda(c) != fine_ingresso) {
     const void *a =
         std::memchr(c.p, '\n', static_cast<std::size_t>(c.fine - c.p));
@@ -418,45 +260,24 @@ esito riga_da(cursore &c, std::size_t &scartati) {
       std::size_t prima =
           static_cast<std::size_t>(static_cast<const char *>(a) - c.p);
       c.p += prima + 1;
-      scartati += prima;
       return esito::letto;
     }
-    scartati += static_cast<std::size_t>(c.fine - c.p);
     c.p = c.fine;
   }
   return esito::finito;
 }
 
-// At a terminal, an end of input (Ctrl-D) ends only the read it came in:
-// the next read waits at the keyboard again. A file or a pipe, once ended,
-// stays ended.
-void nuova_lettura() {
-  if (esaurito && ingresso_terminale()) {
-    esaurito = false;
-  }
-}
-
 // Run one read on the input block, keeping where it stopped. The reader is
 // a template argument, so that the compiler can make each read one function.
 template <typename T, esito (*lettore)(cursore &, T &)> esito leggi_con(T &v) {
-  nuova_lettura();
-  cursore c = apri();
+  byte_da_leggere b = apri_lettura();
+  cursore c = {b.inizio, b.fine};
   esito e = lettore(c, v);
-  chiudi(c);
+  letti_fino_a(c.p);
   return e;
 }
 
 } // namespace
-
-// Back to the state before the first read.
-void nuovo_ingresso() {
-  inizio = 0;
-  termine = 0;
-  fine_blocco = 0;
-  esaurito = false;
-  forma = codifica::da_scoprire;
-  attesi = 0;
-}
 
 // The public reads: each runs its grammar on the input block.
 esito leggi_carattere(char &carattere) {
@@ -470,8 +291,7 @@ esito leggi_numero(float &numero) {
 }
 
 // Drop the rest of the line a bad value came on.
-std::size_t scarta_riga() {
-  std::size_t scartati = 0;
-  leggi_con<std::size_t, riga_da>(scartati);
-  return scartati;
+void scarta_riga() {
+  bool nessuno = false;
+  leggi_con<bool, riga_da>(nessuno);
 }

@@ -2,8 +2,6 @@
 // extraction makes them in the classic locale.
 #pragma once
 
-#include <cstddef>
-
 // Outcome of a read.
 enum class esito {
   letto,         // a value was read
@@ -25,11 +23,5 @@ esito leggi_intero(int &numero);
 // range of float reads as the largest float of its sign.
 esito leggi_numero(float &numero);
 
-// Drop what is left of the current input line, its line feed included;
-// returns how many bytes came before the line feed.
-std::size_t scarta_riga();
-
-// Forget the input read so far, its encoding and its end: the next read
-// starts a new input from its first byte. The program reads one input; its
-// tests read many.
-void nuovo_ingresso();
+// Drop what is left of the current input line, its line feed included.
+void scarta_riga();

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
 
 // Set up what the program needs of the system before anything else runs.
 void prepara_sistema();
@@ -24,17 +23,8 @@ int apri_dati(const char *nome);
 bool errori_sullo_schermo();
 
 // Read at most massimo raw bytes of the standard input into blocco; letti
-// is 0 at end of input. What was typed ahead of a key wait comes first.
-// Returns 0, or the system's error code.
+// is 0 at end of input. Returns 0, or the system's error code.
 int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti);
-
-// Keys typed at a POSIX terminal ahead of a key wait, which the wait sets
-// aside for the reads: the bytes, and an end of input typed there
-// (Ctrl-D), in the order typed; whether any are still to be read. (A
-// Windows wait gives them back to the console instead.)
-void anticipa(std::string_view byte);
-void anticipa_fine();
-bool anticipo_in_attesa();
 
 // Write raw bytes to the standard output, or to the standard error.
 // Returns 0 when all went out, otherwise the system's error code.

@@ -1,13 +1,13 @@
 // System layer for POSIX systems: the standard streams, the file of the
 // data, the records' memory and the clear of a terminal's window.
 
+#include "sistema_posix.h"
 #include "sistema.h"
 
 #include <cerrno>
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -29,11 +29,9 @@ constexpr std::string_view cancella = "\x1b[H\x1b[2J";
 // The terminal type that understands no escape sequence.
 constexpr std::string_view terminale_muto = "dumb";
 
-// Bytes typed at the keyboard ahead of a wait, for the reads, in the order
-// typed; an empty piece is an end of input typed there (Ctrl-D).
-std::deque<std::string> anticipo;
+} // namespace
 
-// Write all the bytes, through partial writes and a non-blocking output.
+// Waits out a non-blocking output, and goes on after an interrupted write.
 int scrivi_tutto(int descrittore, const char *blocco, std::size_t lunghezza) {
   while (lunghezza > 0) {
     ssize_t n = write(descrittore, blocco, lunghezza);
@@ -50,6 +48,8 @@ int scrivi_tutto(int descrittore, const char *blocco, std::size_t lunghezza) {
   return 0;
 }
 
+namespace {
+
 // Whether the terminal's type understands escape sequences: not when it is
 // unset, empty or "dumb".
 bool terminale_capace() {
@@ -58,16 +58,6 @@ bool terminale_capace() {
     return tipo != nullptr && *tipo != '\0' && tipo != terminale_muto;
   }();
   return capace;
-}
-
-// Serve the reads from what was typed ahead: letti 0 at an end of input.
-void leggi_anticipo(char *blocco, std::size_t massimo, std::size_t &letti) {
-  std::string &pezzo = anticipo.front();
-  letti = pezzo.copy(blocco, massimo);
-  pezzo.erase(0, letti);
-  if (pezzo.empty()) {
-    anticipo.pop_front();
-  }
 }
 
 } // namespace
@@ -119,13 +109,8 @@ bool errori_sullo_schermo() {
          fstat(STDOUT_FILENO, &uscita) == 0 && errori.st_rdev == uscita.st_rdev;
 }
 
-// One read of the standard input, waiting out a non-blocking one; what
-// was typed ahead of a wait comes first.
+// One read of the standard input, waiting out a non-blocking one.
 int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti) {
-  if (!anticipo.empty()) {
-    leggi_anticipo(blocco, massimo, letti);
-    return 0;
-  }
   for (;;) {
     ssize_t n = read(STDIN_FILENO, blocco, massimo);
     if (n >= 0) {
@@ -140,12 +125,6 @@ int leggi_ingresso(char *blocco, std::size_t massimo, std::size_t &letti) {
     }
   }
 }
-
-void anticipa(std::string_view byte) { anticipo.emplace_back(byte); }
-
-void anticipa_fine() { anticipo.emplace_back(); }
-
-bool anticipo_in_attesa() { return !anticipo.empty(); }
 
 int scrivi_uscita(const char *blocco, std::size_t lunghezza) {
   return scrivi_tutto(STDOUT_FILENO, blocco, lunghezza);

@@ -105,11 +105,7 @@ void scrivi(long long numero) {
 
 std::string_view riga_in_corso() { return ultima_riga; }
 
-// Back to the state before the first write.
-void nuova_uscita() {
-  pieno = 0;
-  ultima_riga.clear();
-}
+void a_capo_dall_eco() { ultima_riga.clear(); }
 
 // The queue is emptied at once; its bytes stay in place until the next
 // text is queued.

@@ -26,9 +26,9 @@ std::string_view consegna_coda();
 // the prompt's line.
 std::string_view riga_in_corso();
 
-// Drop what is queued and what was written: the output starts anew. The
-// program writes one output; its tests write many.
-void nuova_uscita();
+// The echo of a line typed at the keyboard took the cursor to a new line:
+// what is written next starts it.
+void a_capo_dall_eco();
 
 // Which way a system call failed.
 enum class guasto { lettura, scrittura };

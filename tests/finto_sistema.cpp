@@ -29,6 +29,7 @@ bool errori_su_stderr = true;
 std::string finti_errori;
 std::size_t finto_limite_memoria = SIZE_MAX;
 std::string finto_file;
+bool finto_terminale = false;
 
 void finto_sistema_da_capo() {
   finto_ingresso.clear();
@@ -42,6 +43,7 @@ void finto_sistema_da_capo() {
   finti_errori.clear();
   finto_limite_memoria = SIZE_MAX;
   finto_file.clear();
+  finto_terminale = false;
 }
 
 void prepara_sistema() {}
@@ -84,11 +86,8 @@ int scrivi_errori(const char *blocco, std::size_t lunghezza) {
 }
 
 bool finestra_propria() { return false; }
-bool ingresso_terminale() { return false; }
+bool ingresso_terminale() { return finto_terminale; }
 bool uscita_terminale() { return false; }
-void anticipa(std::string_view) {}
-void anticipa_fine() {}
-bool anticipo_in_attesa() { return false; }
 int pulisci_finestra() { return 0; }
 void *prendi_memoria(std::size_t byte) {
   return byte > finto_limite_memoria ? nullptr : std::malloc(byte);

@@ -29,6 +29,10 @@ extern std::size_t finto_limite_memoria;
 // The file of the data last opened; an empty name cannot be opened.
 extern std::string finto_file;
 
+// Whether the standard input is a terminal, where an end of input ends
+// only the read it came in, and the next read starts a new input.
+extern bool finto_terminale;
+
 // Every knob above back to its start, and nothing read or written: for a
 // test that runs the program many times in one process.
 void finto_sistema_da_capo();

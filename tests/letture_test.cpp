@@ -21,12 +21,15 @@
 
 namespace {
 
-// What a read gave: its outcome, the value's bits and how many bytes of
-// its line were left for the next read.
+// A line after the one read, which tells that a read found its line empty.
+constexpr char sentinella = '|';
+
+// What a read gave: its outcome, the value's bits and the first byte it
+// left on its line for the next read, or sentinella when it left none.
 struct lettura {
   esito risultato;
   std::string valore;
-  std::size_t resto;
+  char seguente;
 };
 
 std::string bit(float v) {
@@ -35,12 +38,12 @@ std::string bit(float v) {
 std::string bit(int v) { return std::to_string(v); }
 
 std::ostream &operator<<(std::ostream &o, const lettura &l) {
-  return o << "{esito " << static_cast<int>(l.risultato) << ", resto "
-           << l.resto << "}";
+  return o << "{esito " << static_cast<int>(l.risultato) << ", seguente '"
+           << l.seguente << "'}";
 }
 bool operator==(const lettura &a, const lettura &b) {
   return a.risultato == b.risultato && a.valore == b.valore &&
-         a.resto == b.resto;
+         a.seguente == b.seguente;
 }
 
 // The same token through std::istream. An overflowing float sets failbit but
@@ -53,23 +56,40 @@ template <typename T> lettura come_istream(const std::string &token) {
   in.clear();
   std::string resto;
   std::getline(in, resto);
+  std::istringstream dopo(resto);
+  char seguente = sentinella;
+  dopo >> seguente;
   bool fuorigamma =
       std::is_same_v<T, float> && std::fabs(static_cast<float>(v)) == FLT_MAX;
   if constexpr (std::is_same_v<T, int>) {
     // extraction stores the largest int for an integer past it
     if (fallito && v == std::numeric_limits<int>::max()) {
-      return {esito::troppo_grande, "", resto.size()};
+      return {esito::troppo_grande, "", seguente};
     }
   }
   if (fallito && !fuorigamma) {
-    return {esito::non_valido, "", resto.size()};
+    return {esito::non_valido, "", seguente};
   }
-  return {esito::letto, bit(v), resto.size()};
+  return {esito::letto, bit(v), seguente};
+}
+
+// The next character read, and the sentinel's line left behind.
+char seguente_e_sentinella() {
+  char seguente = 0;
+  EXPECT_EQ(leggi_carattere(seguente), esito::letto);
+  if (seguente != sentinella) {
+    scarta_riga();
+    char s = 0;
+    EXPECT_EQ(leggi_carattere(s), esito::letto);
+    EXPECT_EQ(s, sentinella);
+  }
+  scarta_riga();
+  return seguente;
 }
 
 // The token on a line of its own through the program's reads.
 template <typename T> lettura come_programma(const std::string &token) {
-  finto_ingresso += token + "\n";
+  finto_ingresso += token + "\n" + sentinella + "\n";
   T v{};
   esito e;
   if constexpr (std::is_same_v<T, float>) {
@@ -77,8 +97,7 @@ template <typename T> lettura come_programma(const std::string &token) {
   } else {
     e = leggi_intero(v);
   }
-  std::size_t resto = scarta_riga();
-  return {e, e == esito::letto ? bit(v) : "", resto};
+  return {e, e == esito::letto ? bit(v) : "", seguente_e_sentinella()};
 }
 
 class Letture : public ::testing::Test {
@@ -260,33 +279,33 @@ TEST_F(Letture, UnCarattere) {
   struct caso {
     const char *riga;
     char atteso;
-    std::size_t resto;
+    char seguente;
   } casi[] = {
-      {"  \t i", 'i', 0},
-      {"x f", 'x', 2},
-      {"\xc3\xa8", '\xc3', 0},         // è in UTF-8
-      {"\xe8", '\xe8', 0},             // è in Latin-1
-      {"\xe2\x82\xac f", '\xe2', 2},   // € and more
-      {"\xf0\x9f\x98\x80", '\xf0', 0}, // four bytes
-      {"\xc3x", '\xc3', 1},            // a lead byte alone keeps what follows
+      {"  \t i", 'i', sentinella},
+      {"x f", 'x', 'f'},
+      {"\xc3\xa8", '\xc3', sentinella},         // è in UTF-8
+      {"\xe8", '\xe8', sentinella},             // è in Latin-1
+      {"\xe2\x82\xac f", '\xe2', 'f'},          // € and more
+      {"\xf0\x9f\x98\x80", '\xf0', sentinella}, // four bytes
+      {"\xc3x", '\xc3', 'x'}, // a lead byte alone keeps what follows
       // the bounds of the lead bytes: C2-DF lead two bytes, E0-EF three,
       // F0-F4 four; C0, C1 and F5 lead none
-      {"\xc1\x80 f", '\xc1', 3},
-      {"\xc2\xa0 f", '\xc2', 2},
-      {"\xdf\xbf f", '\xdf', 2},
-      {"\xe0\xa0\x80 f", '\xe0', 2},
-      {"\xef\xbf\xbd f", '\xef', 2},
-      {"\xf0\x90\x80\x80 f", '\xf0', 2},
-      {"\xf4\x8f\xbf\xbf f", '\xf4', 2},
-      {"\xf5\x80 f", '\xf5', 3},
-      {"\r\n\n7", '7', 0},
+      {"\xc1\x80 f", '\xc1', '\x80'},
+      {"\xc2\xa0 f", '\xc2', 'f'},
+      {"\xdf\xbf f", '\xdf', 'f'},
+      {"\xe0\xa0\x80 f", '\xe0', 'f'},
+      {"\xef\xbf\xbd f", '\xef', 'f'},
+      {"\xf0\x90\x80\x80 f", '\xf0', 'f'},
+      {"\xf4\x8f\xbf\xbf f", '\xf4', 'f'},
+      {"\xf5\x80 f", '\xf5', '\x80'},
+      {"\r\n\n7", '7', sentinella},
   };
   for (const caso &c : casi) {
-    finto_ingresso += std::string(c.riga) + "\n";
+    finto_ingresso += std::string(c.riga) + "\n" + sentinella + "\n";
     char letta = 0;
     EXPECT_EQ(leggi_carattere(letta), esito::letto) << c.riga;
     EXPECT_EQ(letta, c.atteso) << c.riga;
-    EXPECT_EQ(scarta_riga(), c.resto) << c.riga;
+    EXPECT_EQ(seguente_e_sentinella(), c.seguente) << c.riga;
   }
 }
 
@@ -335,10 +354,9 @@ TEST(Utf16, BlocchiPiccoli) {
           int n = 0;
           bool bene = leggi_numero(f) == esito::letto && f == 12.5f &&
                       leggi_carattere(c) == esito::letto && c == 'x' &&
-                      scarta_riga() == 0 &&
                       leggi_carattere(c) == esito::letto && c == '\xf0' &&
-                      scarta_riga() == 0 && leggi_intero(n) == esito::letto &&
-                      n == 7 && leggi_intero(n) == esito::finito;
+                      leggi_intero(n) == esito::letto && n == 7 &&
+                      leggi_intero(n) == esito::finito;
           std::exit(bene ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "")
@@ -361,8 +379,12 @@ TEST(Utf16, CaratteriDiTreByte) {
       {
         finto_ingresso = le;
         int n = 0;
-        bool bene = scarta_riga() == 3 * quanti &&
-                    leggi_intero(n) == esito::letto && n == 7;
+        bool bene = true;
+        for (std::size_t i = 0; i < quanti; ++i) { // E4 B8 AD
+          char c = 0;
+          bene &= leggi_carattere(c) == esito::letto && c == '\xe4';
+        }
+        bene &= leggi_intero(n) == esito::letto && n == 7;
         std::exit(bene ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
@@ -399,7 +421,7 @@ TEST_F(Letture, NumeroNonValidoNonTocca) {
     float f = -1;
     EXPECT_EQ(leggi_numero(f), esito::non_valido);
     EXPECT_EQ(f, -1);
-    EXPECT_EQ(scarta_riga(), 0u);
+    scarta_riga();
   }
 }
 

@@ -8,6 +8,7 @@
 //   largest float of its sign, an integer past the largest int is too
 //   large (the program's own rules).
 
+#include "da_capo.h"
 #include "finto_sistema.h"
 #include "letture.h"
 #include "uscita.h"
@@ -55,8 +56,8 @@ std::string risultato(lettura tipo) {
     break;
   }
   case lettura::riga: {
-    std::size_t n = scarta_riga();
-    aggiungi(&n, sizeof n);
+    scarta_riga();
+    e = esito::letto;
     break;
   }
   }
@@ -68,10 +69,9 @@ std::string risultato(lettura tipo) {
 std::vector<std::string> leggi_tutto(const std::string &ingresso,
                                      std::size_t pezzo,
                                      const std::vector<lettura> &letture) {
-  nuovo_ingresso();
+  letture_e_scritture_da_capo();
   finto_ingresso = ingresso;
   finto_pezzo = pezzo;
-  scritto_prima_di_leggere.clear();
   std::vector<std::string> risultati;
   for (lettura l : letture) {
     risultati.push_back(risultato(l));
@@ -97,18 +97,18 @@ bool solo_spazi(const std::string &s) {
   return s.find_first_not_of(" \t\n\v\f\r") == std::string::npos;
 }
 
-// The first token through std::istream: outcome, value, rest of its line.
+// The first token through std::istream: outcome, value, and the first
+// byte after it but white space (0 for none).
 template <typename T>
 void come_istream(const std::string &ingresso, esito &e, T &valore,
-                  std::size_t &resto) {
+                  char &seguente) {
   std::istringstream in(ingresso);
   in >> valore;
   bool fallito = in.fail();
   bool finito = fallito && in.eof();
   in.clear();
-  std::string riga;
-  std::getline(in, riga);
-  resto = riga.size();
+  seguente = 0;
+  in >> seguente;
   if constexpr (std::is_same_v<T, float>) {
     if (fallito && std::fabs(valore) == FLT_MAX) {
       fallito = false; // past the range: the largest float, read
@@ -129,12 +129,11 @@ void come_istream(const std::string &ingresso, esito &e, T &valore,
 template <typename T> void primo_come_istream(const std::string &ingresso) {
   esito atteso;
   T valore_atteso{};
-  std::size_t resto_atteso = 0;
-  come_istream(ingresso, atteso, valore_atteso, resto_atteso);
-  nuovo_ingresso();
+  char seguente_atteso = 0;
+  come_istream(ingresso, atteso, valore_atteso, seguente_atteso);
+  letture_e_scritture_da_capo();
   finto_ingresso = ingresso;
   finto_pezzo = 1 << 20;
-  scritto_prima_di_leggere.clear();
   T valore{};
   esito e;
   if constexpr (std::is_same_v<T, float>) {
@@ -152,8 +151,12 @@ template <typename T> void primo_come_istream(const std::string &ingresso) {
   if (e == esito::finito || e == esito::non_valido) {
     return; // the stream has failed: its rest of the line is no guide
   }
-  if (scarta_riga() != resto_atteso) {
-    diverso("rests of the first token's line", ingresso);
+  char seguente = 0;
+  if (leggi_carattere(seguente) == esito::finito) {
+    seguente = 0;
+  }
+  if (seguente != seguente_atteso) {
+    diverso("first bytes after the first token", ingresso);
   }
 }
 
@@ -181,6 +184,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati,
     primo_come_istream<float>(ingresso);
     primo_come_istream<int>(ingresso);
   }
-  nuova_uscita();
   return 0;
 }

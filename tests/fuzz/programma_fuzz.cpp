@@ -5,6 +5,7 @@
 // decimal numbers; and never need more memory than a bound, past which its
 // records cannot be had and it says so.
 
+#include "da_capo.h"
 #include "finto_sistema.h"
 #include "letture.h"
 #include "schermate.h"
@@ -92,13 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati,
   if (quanti < 1) {
     return 0;
   }
-  finto_sistema_da_capo();
+  letture_e_scritture_da_capo();
   errori_su_stderr = false;
   finto_limite_memoria = limite;
   finto_ingresso.assign(reinterpret_cast<const char *>(dati) + 1, quanti - 1);
   finto_pezzo = 1 + dati[0] % 64;
-  nuovo_ingresso();
-  nuova_uscita();
   scelta = 0;
   char nome[] = "contasegni";
   char *argv[] = {nome, nullptr};

@@ -4,6 +4,7 @@
 // refusal) and its exit status (0, 1 or 2) are those of a plain reference
 // parser of the rules the README states, written here.
 
+#include "da_capo.h"
 #include "finto_sistema.h"
 #include "riga_di_comando.h"
 #include "uscita.h"
@@ -107,9 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati,
   }
   argv.push_back(nullptr);
 
-  finto_sistema_da_capo();
+  letture_e_scritture_da_capo();
   errori_su_stderr = false;
-  nuova_uscita();
   int argc = static_cast<int>(argv.size() - 1);
   int stato =
       fino_all_uscita([&] { leggi_riga_di_comando(argc, argv.data()); });

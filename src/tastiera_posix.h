@@ -1,0 +1,45 @@
+// The keyboard at a POSIX terminal: the terminal the keys come from, in
+// the program's own modes from its first use to the end, and the keys
+// read from it, kept in order until a read or a key wait takes them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The keyboard's descriptor, opened and put in the program's own modes
+// at the first call: the controlling terminal, or with none the standard
+// input's terminal; -1 when the program has no terminal at all.
+int tastiera();
+
+// Whether the data come from the keyboard's own terminal, whose lines the
+// program edits.
+bool dati_dalla_tastiera();
+
+// The keys read so far and not yet taken, in the order typed.
+std::string &tasti_in_coda();
+
+// Add to the queue what the keyboard holds now, without waiting.
+void leggi_tasti_pronti();
+
+// How a wait for keys ended.
+enum class risveglio {
+  tasti,     // keys joined the queue
+  scaduta,   // the time ran out
+  ripresa,   // a continuation came
+  dopo_stop, // a continuation came after a stop
+  finestra,  // the window's size changed
+  chiusa,    // the terminal was hung up, or its input ended
+  errore     // the read failed: the code is in errore_tastiera
+};
+
+// Wait until keys come, at most ms milliseconds (-1: for ever), or until
+// a signal the wait answers comes.
+risveglio aspetta_tasti(int ms);
+int errore_tastiera();
+
+// Write bytes to the keyboard's terminal: 0, or the system's error code.
+int scrivi_tastiera(std::string_view byte);
+
+// The keyboard's terminal's width in columns.
+int colonne_tastiera();
