@@ -267,7 +267,7 @@ int aspetta_altrove(std::string_view riga) {
   int errore = 0;
   for (;;) {
     ripresa r = ripresa_avvenuta();
-    if (r.ripreso) {
+    if (r.ripreso && in_primo_piano(tastiera())) {
       rimetti_modi_propri();
       if ((errore = mostra_di_nuovo(riga)) != 0) {
         break;

@@ -96,8 +96,14 @@ bool non_fatale(int segnale) {
 }
 
 // At the end: the user's modes, once what was output has gone out, and
-// the keys typed for the program dropped.
-void all_uscita() { metti_modi(modi_utente, TCSAFLUSH); }
+// the keys typed for the program dropped. A stop from now on only stops:
+// the program's modes are not taken again.
+void all_uscita() {
+  struct sigaction normale = {};
+  normale.sa_handler = SIG_DFL;
+  sigaction(SIGTSTP, &normale, nullptr);
+  metti_modi(modi_utente, TCSAFLUSH);
+}
 
 } // namespace
 

@@ -36,6 +36,9 @@ int descrittore = -1;
 bool terminale_dell_ingresso = false; // opened as the standard input's
 int errore_lettura = 0;
 std::string coda;
+// A stop came, and the continuation that answers it has not yet come in
+// the foreground.
+bool stop_prima = false;
 
 // Open a terminal by name as a descriptor of the program's own, above the
 // standard streams; -1 on failure.
@@ -141,9 +144,12 @@ risveglio aspetta_tasti(int ms) {
   risveglio r = risveglio::scaduta;
   for (;;) {
     ripresa ripreso = ripresa_avvenuta();
-    if (ripreso.ripreso) {
+    stop_prima |= ripreso.dopo_uno_stop;
+    // continued in the background (bg), it waits to be brought back (fg)
+    if (ripreso.ripreso && in_primo_piano(descrittore)) {
       rimetti_modi_propri();
-      r = ripreso.dopo_uno_stop ? risveglio::dopo_stop : risveglio::ripresa;
+      r = stop_prima ? risveglio::dopo_stop : risveglio::ripresa;
+      stop_prima = false;
       break;
     }
     if (finestra_cambiata()) {

@@ -1,7 +1,7 @@
 // Test-only shim, loaded into the program under test: right after the first
 // tcsetattr that puts canonical mode back from non-canonical mode, which
-// ends a key wait, it stops the process with SIGTSTP, as a Ctrl-Z typed at
-// that very moment would. (A read's wait keeps canonical mode throughout.)
+// the program does as it ends, it stops the process with SIGTSTP, as a
+// Ctrl-Z typed at that very moment would.
 
 #include <csignal>
 #include <dlfcn.h>

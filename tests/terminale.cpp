@@ -440,9 +440,19 @@ terminale::aspetta_videata(const videata &attesa,
                                        << ora;
 }
 
+// The program's own modes hold from its first read to its end: it waits
+// once it sleeps in them with every key typed read.
 bool terminale::aspetta_modi(bool in_attesa, std::chrono::milliseconds entro) {
   return aspetta_che(
-      [&] { return ((modi().c_lflag & (ICANON | ECHO)) == 0) == in_attesa; },
+      [&] {
+        bool propri = (modi().c_lflag & (ICANON | ECHO)) == 0;
+        if (!in_attesa || !propri) {
+          return propri == in_attesa;
+        }
+        int non_letti = 0;
+        ioctl(schiavo, FIONREAD, &non_letti);
+        return non_letti == 0 && dorme_in_attesa(programma);
+      },
       entro, [this] { leggi_o_aspetta(10); });
 }
 

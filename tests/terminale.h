@@ -107,7 +107,8 @@ public:
   aspetta_videata(const videata &attesa,
                   std::chrono::milliseconds entro = std::chrono::seconds(15));
 
-  // Wait until the terminal is (or is not) in the key wait's modes.
+  // Wait until the program waits in its own modes, asleep with every key
+  // read (or until the terminal is in the user's modes again).
   bool aspetta_modi(bool in_attesa,
                     std::chrono::milliseconds entro = std::chrono::seconds(10));
 

@@ -117,7 +117,7 @@ TEST(Terminale, PausaUnTastoSenzaInvioNeEco) {
   t.segna();
   ASSERT_TRUE(t.aspetta_fermo()); // at the menu's read, all shown
   EXPECT_EQ(t.schermo(), "");
-  EXPECT_TRUE(t.modi_dell_utente(true));
+  EXPECT_TRUE(t.aspetta_modi(true)); // the program's own, at a read too
   ASSERT_NO_FATAL_FAILURE(finisci(t));
 }
 
@@ -315,8 +315,8 @@ TEST(Terminale, CtrlZEPoiRiprende) {
 }
 
 // Ctrl-Z again just as the prompt is being shown again after a stop: the
-// stop waits until the wait sleeps, and the prompt is shown once more when
-// the program is continued.
+// program stops there, and the prompt is shown once more when it is
+// continued.
 TEST(Terminale, CtrlZMentreRimostraLInvito) {
 #ifdef CONTASEGNI_SANITIZZATO
   GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
@@ -325,8 +325,12 @@ TEST(Terminale, CtrlZMentreRimostraLInvito) {
   a.precarica = SOSPENDI_AL_RIDISEGNO;
   terminale t(a);
   ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
-  ASSERT_NO_FATAL_FAILURE(sospendi_e_riprendi(t, invito_pausa));
+  ASSERT_TRUE(t.aspetta_modi(true));
+  t.digita("\x1a");
+  ASSERT_TRUE(t.aspetta_stato('T'));
+  kill(t.processo(), SIGCONT);
   ASSERT_TRUE(t.aspetta_stato('T')) << "the second stop did not come";
+  EXPECT_TRUE(t.modi_dell_utente());
   kill(t.processo(), SIGCONT);
   ASSERT_TRUE(t.aspetta("\r" + invito_pausa))
       << "the prompt was not shown again after the second stop";
@@ -363,23 +367,23 @@ TEST(Terminale, CtrlZSenzaControlloDeiLavori) {
   ASSERT_NO_FATAL_FAILURE(al_menu_e_fine(t));
 }
 
-// Ctrl-Z just as a wait has put the modes back: once continued, the
-// program goes on in the user's modes, not in the wait's.
-TEST(Terminale, CtrlZAllaFineDellAttesa) {
+// Ctrl-Z just as the program, ending, has put the user's modes back:
+// once continued, it ends in the user's modes, not in its own.
+TEST(Terminale, CtrlZAllaFine) {
 #ifdef CONTASEGNI_SANITIZZATO
   GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
 #endif
   avvio a;
   a.precarica = SOSPENDI_AL_RIPRISTINO;
   terminale t(a);
-  ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("f\n");
+  ASSERT_TRUE(t.aspetta("Fine del programma"));
   ASSERT_NO_FATAL_FAILURE(premi(t));
-  ASSERT_TRUE(t.aspetta_stato('T', 2s));
+  ASSERT_TRUE(t.aspetta_stato('T'));
   kill(t.processo(), SIGCONT);
-  ASSERT_TRUE(t.aspetta("\r\n" + inizio));
-  ASSERT_TRUE(t.aspetta_fermo()); // at the menu's read
-  EXPECT_TRUE(t.modi_dell_utente(true));
-  ASSERT_NO_FATAL_FAILURE(finisci(t));
+  EXPECT_EQ(t.fine(), 0);
+  EXPECT_TRUE(t.modi_dell_utente());
 }
 
 // At the shell's prompt, start the program and find its process.
@@ -1021,11 +1025,12 @@ TEST_F(AllInterprete, CtrlZEFgAUnaLettura) {
       ASSERT_TRUE(t.aspetta_fermo());
       t.digita("\x1a");
       ASSERT_NO_FATAL_FAILURE(fg_dall_interprete(t));
-      ASSERT_TRUE(t.aspetta(programma() + "\r\n\r" + l.riga + tenuti))
-          << "the read's prompt and its line were not shown again";
+      ASSERT_TRUE(t.aspetta(programma() + "\r\n"));
       ASSERT_TRUE(t.aspetta_fermo());
       videata v = t.mostra();
-      EXPECT_EQ(v.righe[v.riga], rendi(l.riga + tenuti).righe[0]) << v;
+      EXPECT_EQ(v.righe[v.riga], rendi(l.riga + tenuti).righe[0])
+          << "the read's prompt and its line were not shown again\n"
+          << v;
     }
     t.digita(l.dopo);
     ASSERT_TRUE(t.aspetta(l.atteso));
@@ -1053,23 +1058,20 @@ TEST_F(AllInterprete, CtrlCAUnaLetturaNonLasciaLaRiga) {
 }
 
 // A whole line and the start of the next typed with a Ctrl-Z at once, as a
-// paste delivers them: the stop comes with a line ready for the read. With
-// nothing kept from an earlier stop, the terminal drops what was typed, as
-// it does for any program. With part of the line kept, the read has its
-// line, and the start of the next is typed ahead for the next read. The
-// shell never gets any of it.
+// paste delivers them: the terminal drops what came with the stop, as it
+// does for any program, and the shell never gets any of it. What the
+// program's line held before, from an earlier stop, stays in it.
 TEST_F(AllInterprete, CtrlZIncollatoConLaRiga) {
   const struct {
     const char *nome;
-    const char *tenuto;       // typed and stopped at first, or nothing
-    const char *incollato;    // then typed at once, with a Ctrl-Z
-    std::string riga;         // the read's line shown after fg
-    std::string dopo_la_riga; // shown before it after fg
-    const char *poi;          // typed then
-    std::string atteso;       // shown once the reads have it
+    const char *tenuto;    // typed and stopped at first, or nothing
+    const char *incollato; // then typed at once, with a Ctrl-Z
+    std::string riga;      // the read's line shown after fg
+    const char *poi;       // typed then
+    std::string atteso;    // shown once the reads have it
   } casi[] = {
-      {"nulla tenuto", "", "1\nec\x1a", invito_quanti, "\r", "1\n", x},
-      {"una parte tenuta", "1", "2\n-5\x1a", x, "", " 3\n", tty(coppia2)},
+      {"nulla tenuto", "", "1\nec\x1a", invito_quanti, "1\n", x},
+      {"una parte tenuta", "1", "2\n-5\x1a", invito_quanti + "1", "\n", x},
   };
   for (const auto &c : casi) {
     SCOPED_TRACE(c.nome);
@@ -1085,13 +1087,12 @@ TEST_F(AllInterprete, CtrlZIncollatoConLaRiga) {
       ASSERT_TRUE(t.aspetta_fermo());
       t.digita("\x1a");
       ASSERT_NO_FATAL_FAILURE(fg_dall_interprete(t));
-      ASSERT_TRUE(t.aspetta(invito_quanti + c.tenuto));
+      ASSERT_TRUE(t.aspetta(programma() + "\r\n"));
       ASSERT_TRUE(t.aspetta_fermo());
     }
     t.digita(c.incollato);
     ASSERT_NO_FATAL_FAILURE(fg_dall_interprete(t));
-    ASSERT_TRUE(t.aspetta(c.dopo_la_riga + c.riga))
-        << "the read's prompt was not shown";
+    ASSERT_TRUE(t.aspetta(programma() + "\r\n"));
     ASSERT_TRUE(t.aspetta_fermo());
     videata v = t.mostra();
     EXPECT_EQ(v.righe[v.riga], rendi(c.riga).righe[0])
@@ -1100,48 +1101,6 @@ TEST_F(AllInterprete, CtrlZIncollatoConLaRiga) {
     ASSERT_TRUE(t.aspetta(c.atteso));
     ASSERT_NO_FATAL_FAILURE(alla_fine_all_interprete(t, rimasto::alle_coppie));
   }
-}
-
-// Whether a process may type into its own terminal (TIOCSTI): kernels
-// since 6.2 allow it only to the machine's root unless
-// dev.tty.legacy_tiocsti is 1.
-bool digitare_permesso() {
-  std::ifstream permesso("/proc/sys/dev/tty/legacy_tiocsti");
-  int valore = 1;
-  permesso >> valore;
-  return valore == 1 || radice_vera();
-}
-
-// Ctrl-Z typed just as a read's wait ends, its line ready: the terminal
-// drops the line and the start of the next, as it does for any program,
-// and the shell gets none of it; after fg the read shows its prompt again
-// and waits for a new line.
-TEST_F(AllInterprete, CtrlZMentreLaLetturaFinisce) {
-#ifdef CONTASEGNI_SANITIZZATO
-  GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
-#endif
-  if (!digitare_permesso()) {
-    GTEST_SKIP() << "this kernel lets only the machine's root type into a "
-                    "terminal (dev.tty.legacy_tiocsti is 0), and this is not "
-                    "it";
-  }
-  avvio a;
-  a.interprete = true;
-  a.precarica = SOSPENDI_ALLA_FINE_DELLA_LETTURA;
-  terminale t(a);
-  ASSERT_NO_FATAL_FAILURE(lancia_dall_interprete(t));
-  ASSERT_TRUE(t.aspetta(invito_scelta));
-  ASSERT_TRUE(t.aspetta_fermo());
-  t.digita("i\n"); // "ec" and Ctrl-Z come as the menu's wait ends
-  ASSERT_NO_FATAL_FAILURE(fg_dall_interprete(t));
-  ASSERT_TRUE(t.aspetta(programma() + "\r\n\r" + invito_scelta))
-      << "the menu's prompt was not shown again";
-  ASSERT_TRUE(t.aspetta_fermo());
-  t.digita("i\n");
-  ASSERT_TRUE(t.aspetta(invito_quanti));
-  t.digita("0\n");
-  ASSERT_NO_FATAL_FAILURE(
-      alla_fine_all_interprete(t, rimasto::alla_pausa_del_risultato));
 }
 
 // A signal sent to the program in the background, at a read: it neither
@@ -1195,12 +1154,95 @@ TEST(Terminale, RiagganciaAllInizioDellAttesa) {
   a.precarica = RIAGGANCIA_ALL_ATTESA;
   terminale t(a);
   ASSERT_TRUE(t.aspetta_fermo());
-  t.digita("x\n");
-  ASSERT_TRUE(t.aspetta_modi(true));
-  ASSERT_NO_FATAL_FAILURE(premi(t));
-  ASSERT_TRUE(t.aspetta_fermo());
-  t.digita("x\n");
+  t.digita("x\n"); // the pause's wait is hung up as it begins
   EXPECT_EQ(t.fine(), 0) << "the program did not end once hung up";
+}
+
+} // namespace
+
+namespace {
+
+// The row the cursor is on, as the terminal shows it.
+std::string riga_del_cursore(const terminale &t) {
+  videata v = t.mostra();
+  return v.righe[v.riga];
+}
+
+// What the program's line editor shows at a read: the values where the
+// read takes them, an unfinished line typed ahead after the next read's
+// prompt, a continuation that changes nothing, Ctrl-D after text.
+TEST(Terminale, RigaNonFinitaDopoLInvitoSuccessivo) {
+  terminale t;
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("x\ni2"); // in one burst, before the pause shows
+  ASSERT_TRUE(t.aspetta(invito_pausa));
+  ASSERT_NO_FATAL_FAILURE(premi(t));
+  ASSERT_TRUE(t.aspetta(inizio));
+  ASSERT_TRUE(t.aspetta_fermo());
+  EXPECT_EQ(riga_del_cursore(t), rendi(invito_scelta + "i2").righe[0])
+      << "the unfinished line was not shown after the menu's prompt";
+  t.digita("\x7f"
+           "3\n"); // still editable; the count takes the 3
+  ASSERT_TRUE(t.aspetta(tty(coppia1)));
+}
+
+TEST(Terminale, RipresaSenzaFermataNonCambiaLaRiga) {
+  terminale t;
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("i\n1\n");
+  ASSERT_TRUE(t.aspetta(tty(coppia1)));
+  t.digita("123456");
+  ASSERT_TRUE(t.aspetta("123456"));
+  ASSERT_TRUE(t.aspetta_fermo());
+  kill(t.processo(), SIGCONT);
+  ASSERT_TRUE(t.aspetta_fermo(0));
+  t.digita("9");
+  ASSERT_TRUE(t.aspetta("9"));
+  ASSERT_TRUE(t.aspetta_fermo());
+  EXPECT_EQ(riga_del_cursore(t), x + "1234569");
+  t.digita("\n");
+  ASSERT_TRUE(t.aspetta(y));
+}
+
+TEST(Terminale, CtrlDDopoIlTestoFinisceLaLettura) {
+  terminale t;
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("i\n1\n");
+  ASSERT_TRUE(t.aspetta(tty(coppia1)));
+  t.digita("1.5\x04");
+  ASSERT_TRUE(t.aspetta(y));
+  ASSERT_TRUE(t.aspetta_fermo());
+  videata v = t.mostra();
+  EXPECT_EQ(v.righe[v.riga - 1], x + "1.5") << v;
+  EXPECT_EQ(v.righe[v.riga], y.substr(0, y.size() - 1)) << v;
+  t.digita("-2\x04");
+  ASSERT_TRUE(t.aspetta(invito_pausa));
+  ASSERT_NO_FATAL_FAILURE(premi(t));
+  ASSERT_TRUE(t.aspetta("Y negative"));
+}
+
+// A line longer than the window wraps, and Backspace takes it back across
+// the wrap; arrows and function keys are no characters of it.
+TEST(Terminale, RigaLungaEFrecce) {
+  avvio a;
+  a.colonne = 40;
+  terminale t(a);
+  ASSERT_TRUE(t.aspetta_fermo());
+  t.digita("i\n1\n");
+  ASSERT_TRUE(t.aspetta(tty(coppia1)));
+  const std::string lunga(30, '7'); // 27 + 30 columns: two rows
+  t.digita(lunga + "\x1b[A\x1bOP\x1b[15~");
+  ASSERT_TRUE(t.aspetta_fermo());
+  videata v = t.mostra();
+  EXPECT_EQ(v.righe[v.riga - 1],
+            x.substr(0, 27 - 1) + " " + lunga.substr(0, 13))
+      << v;
+  EXPECT_EQ(v.righe[v.riga], lunga.substr(13)) << v;
+  t.digita(std::string(20, '\x7f'));
+  ASSERT_TRUE(t.aspetta_fermo());
+  v = t.mostra();
+  EXPECT_EQ(v.righe[v.riga], x.substr(0, 26) + " " + lunga.substr(0, 10)) << v;
+  EXPECT_EQ(v.righe[v.riga + 1], "") << v;
 }
 
 } // namespace

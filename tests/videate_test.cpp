@@ -60,11 +60,11 @@ std::string schermo_risultato(int xp, int xn, int xz, int yp, int yn, int yz) {
 
 // Three pairs pasted at once, at the pause after them: the terminal echoed
 // them before the screen was cleared.
-const std::string incollati = quanti + coppia1 + x + y + coppia2 + x + y +
-                              coppia3 + x + y + "\n\n" + invito_pausa;
-const std::string incollati_windows = quanti + "3\n" + coppia1 + x + "1 2\n" +
-                                      y + coppia2 + x + "3 4\n" + y + coppia3 +
-                                      x + "-5 6\n" + y + "\n\n" + invito_pausa;
+// Pasted ahead, each value shows after the prompt of the read that takes
+// it, as the console of each platform echoes it when read.
+const std::string incollati = quanti + "3\n" + coppia1 + x + "1 2\n" + y +
+                              coppia2 + x + "3 4\n" + y + coppia3 + x +
+                              "-5 6\n" + y + "\n\n" + invito_pausa;
 
 // From the menu to the end, with the exit status 0.
 const std::vector<passo> chiusura = {{"f\r", schermo_fine}, {"k", ""}};
@@ -233,8 +233,8 @@ std::vector<caso> casi() {
       // Windows console echoes each line as it is read.
       {"dati incollati",
        {{"", menu},
-        {"i\r3\r1 2\r3 4\r-5 6\rf\r", incollati, incollati_windows},
-        {"", incollati, incollati_windows},
+        {"i\r3\r1 2\r3 4\r-5 6\rf\r", incollati},
+        {"", incollati},
         {"k", schermo_risultato(2, 1, 0, 3, 0, 0)},
         {"", schermo_risultato(2, 1, 0, 3, 0, 0)},
         {"k", schermo_fine},

@@ -1,0 +1,182 @@
+// The keys a terminal sends, and what they do to a line being typed and
+// to what the terminal shows of it.
+
+#include "editor_riga.h"
+#include "tasti.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Each key from its bytes: its kind and how many bytes it takes, with more
+// bytes possibly coming (0: wait for them) and with none.
+TEST(Tasti, DaiByte) {
+  const struct {
+    const char *byte;
+    tipo_tasto tipo;
+    std::size_t lunghezza;        // more may come
+    std::size_t lunghezza_finiti; // no more come
+  } casi[] = {
+      {"a", tipo_tasto::carattere, 1, 1},
+      {"\r", tipo_tasto::invio, 1, 1},
+      {"\n", tipo_tasto::invio, 1, 1},
+      {"\x04", tipo_tasto::fine_ingresso, 1, 1},
+      {"\x7f", tipo_tasto::cancella_indietro, 1, 1},
+      {"\x08", tipo_tasto::cancella_indietro, 1, 1},
+      {"\x15", tipo_tasto::cancella_inizio, 1, 1},
+      {"\x17", tipo_tasto::cancella_parola, 1, 1},
+      {"\x1b[D", tipo_tasto::sinistra, 3, 3},
+      {"\x1b[C", tipo_tasto::destra, 3, 3},
+      {"\x1b[A", tipo_tasto::nessuno, 3, 3},
+      {"\x1b[H", tipo_tasto::inizio_riga, 3, 3},
+      {"\x1b[F", tipo_tasto::fine_riga, 3, 3},
+      {"\x1bOH", tipo_tasto::inizio_riga, 3, 3},
+      {"\x1b[1~", tipo_tasto::inizio_riga, 4, 4},
+      {"\x1b[4~", tipo_tasto::fine_riga, 4, 4},
+      {"\x1b[3~", tipo_tasto::cancella_avanti, 4, 4},
+      {"\x1b[15~", tipo_tasto::nessuno, 5, 5},
+      {"\x1b[1;5D", tipo_tasto::sinistra, 6, 6}, // Ctrl-Left
+      {"\x1bOP", tipo_tasto::nessuno, 3, 3},     // F1
+      {"\x1b[[A", tipo_tasto::nessuno, 4, 4},    // F1, Linux console
+      {"\x1b", tipo_tasto::nessuno, 0, 1},       // Esc alone, in time
+      {"\x1b[", tipo_tasto::nessuno, 0, 2},
+      {"\x1b[1", tipo_tasto::nessuno, 0, 3},
+      {"\xc3\xa8", tipo_tasto::carattere, 2, 2},
+      {"\xf0\x9f\x98\x80", tipo_tasto::carattere, 4, 4},
+      {"\xf0\x9f", tipo_tasto::carattere, 0, 2}, // its rest on its way
+      {"\xc3x", tipo_tasto::carattere, 1, 1},    // a lead byte alone
+      {"\x80", tipo_tasto::carattere, 1, 1},     // no lead byte
+      {"\x07", tipo_tasto::nessuno, 1, 1},       // a bell is no character
+      {"\x1bx", tipo_tasto::nessuno, 2, 2},      // Alt-x
+      {"12", tipo_tasto::carattere, 1, 1},
+  };
+  for (const auto &c : casi) {
+    std::string byte(c.byte);
+    SCOPED_TRACE(testing::PrintToString(byte));
+    tasto t = decodifica_tasto(byte, false);
+    EXPECT_EQ(t.lunghezza, c.lunghezza);
+    if (t.lunghezza > 0) {
+      EXPECT_EQ(t.tipo, c.tipo);
+    }
+    tasto f = decodifica_tasto(byte, true);
+    EXPECT_EQ(f.lunghezza, c.lunghezza_finiti);
+    EXPECT_EQ(f.tipo, c.tipo);
+  }
+}
+
+// Keys typed in order, from an empty line: the text, the cursor, and what
+// the last key did.
+riga_digitata digita(const std::string &byte, effetto &ultimo) {
+  riga_digitata r;
+  ultimo = effetto::modificata;
+  std::string_view resto = byte;
+  while (!resto.empty()) {
+    tasto t = decodifica_tasto(resto, true);
+    ultimo = applica_tasto(r, t, resto.substr(0, t.lunghezza));
+    resto.remove_prefix(t.lunghezza);
+  }
+  return r;
+}
+
+TEST(EditorRiga, TastiSullaRiga) {
+  const struct {
+    const char *byte;
+    const char *testo;
+    std::size_t cursore;
+    effetto ultimo;
+  } casi[] = {
+      {"12", "12", 2, effetto::modificata},
+      {"12\x7f", "1", 1, effetto::modificata},
+      {"\x7f", "", 0, effetto::modificata},
+      {"1\xc3\xa8\x7f", "1", 1, effetto::modificata}, // a whole character
+      {"\xf0\x9f\x98\x80\x7f", "", 0, effetto::modificata},
+      {"\xe4\xb8\xad\xe4\xb8\xad\x7f", "\xe4\xb8\xad", 3, effetto::modificata},
+      {"1e", "1e", 2, effetto::modificata},
+      {"123\x1b[D\x1b[D9",
+       "19"
+       "23",
+       2, effetto::modificata},
+      {"123\x1b[H9", "9123", 1, effetto::modificata},
+      {"123\x1b[H\x1b[F9", "1239", 4, effetto::modificata},
+      {"123\x1b[D\x1b[D\x15", "23", 0, effetto::modificata},
+      {"1 -2 \x17", "1 ", 2, effetto::modificata},
+      {"1 -2\x17\x17", "", 0, effetto::modificata},
+      {"12\x1b[H\x1b[3~", "2", 0, effetto::modificata},
+      {"1\x1b[C\x1b[C", "1", 1, effetto::modificata},
+      {"\x1b[D", "", 0, effetto::modificata},
+      {"1\x1b[A\x1b[B\x1bOP\x07", "1", 1, effetto::modificata},
+      {"1\t2", "1 2", 3, effetto::modificata},
+      {"1.5\r", "1.5", 3, effetto::conclusa},
+      {"\r", "", 0, effetto::conclusa},
+      {"\x04", "", 0, effetto::fine},
+      {"1.5\x04", "1.5", 3, effetto::conclusa}, // Ctrl-D after text
+      {"1\x7f\x04", "", 0, effetto::fine},
+  };
+  for (const auto &c : casi) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.byte)));
+    effetto ultimo;
+    riga_digitata r = digita(c.byte, ultimo);
+    EXPECT_EQ(r.testo, c.testo);
+    EXPECT_EQ(r.cursore, c.cursore);
+    EXPECT_EQ(ultimo, c.ultimo);
+  }
+}
+
+// Columns: wide characters take two, combining marks none.
+TEST(EditorRiga, Colonne) {
+  EXPECT_EQ(colonne_carattere("a"), 1);
+  EXPECT_EQ(colonne_carattere("\xc3\xa8"), 1);
+  EXPECT_EQ(colonne_carattere("\xe4\xb8\xad"), 2);
+  EXPECT_EQ(colonne_carattere("\xf0\x9f\x98\x80"), 2);
+  EXPECT_EQ(colonne_carattere("\xcc\x81"), 0); // U+0301
+}
+
+// Where written text leaves the cursor: tabs to their stops, a row that
+// fills up waiting to wrap, a wide character that does not fit wrapping
+// whole.
+TEST(EditorRiga, DopoIlTesto) {
+  const struct {
+    const char *testo;
+    int da, larghezza, riga, colonna;
+  } casi[] = {
+      {"\tabc", 0, 80, 0, 11},        {"abcd", 6, 10, 0, 10},
+      {"abcde", 6, 10, 1, 1},         {"a\xe4\xb8\xad", 8, 10, 1, 2},
+      {"\xe4\xb8\xad", 8, 10, 0, 10}, {"x\ry", 3, 10, 0, 1},
+  };
+  for (const auto &c : casi) {
+    posizione p = dopo_il_testo(c.testo, c.da, c.larghezza);
+    EXPECT_EQ(p.riga, c.riga) << c.testo;
+    EXPECT_EQ(p.colonna, c.colonna) << c.testo;
+  }
+}
+
+// The bytes that draw a line: back to the prompt's end, erase below, the
+// text, then the cursor to its place.
+TEST(EditorRiga, Disegno) {
+  const struct {
+    const char *testo;
+    std::size_t cursore;
+    int colonna, larghezza, riga_prima;
+    const char *byte;
+    int riga_dopo;
+  } casi[] = {
+      {"12", 2, 5, 80, 0, "\r\x1b[5C\x1b[J12", 0},
+      {"12", 0, 5, 80, 0, "\r\x1b[5C\x1b[J12\r\x1b[5C", 0},
+      {"abcdef", 6, 5, 8, 1, "\r\x1b[1A\x1b[5C\x1b[Jabcdef", 1},
+      {"abcdef", 1, 5, 8, 1, "\r\x1b[1A\x1b[5C\x1b[Jabcdef\r\x1b[1A\x1b[6C", 0},
+      {"abc", 3, 5, 8, 0, "\r\x1b[5C\x1b[Jabc", 0},
+      {"abcd", 3, 5, 8, 0, "\r\x1b[5C\x1b[Jabcd\r", 1},
+      {"", 0, 0, 80, 0, "\r\x1b[J", 0},
+  };
+  for (const auto &c : casi) {
+    SCOPED_TRACE(c.testo);
+    riga_digitata r{c.testo, c.cursore};
+    int riga = c.riga_prima;
+    EXPECT_EQ(disegna_riga(r, c.colonna, c.larghezza, riga), c.byte);
+    EXPECT_EQ(riga, c.riga_dopo);
+  }
+}
+
+} // namespace
