@@ -398,7 +398,13 @@ terminale::~terminale() {
   vterm_free(emulatore);
 }
 
+// Under wine the process followed is wine's launcher, which reads no key
+// itself: only a native program's sleeps tell that it took the keys.
 void terminale::digita(const std::string &tasti) {
+  if (tasti.empty()) {
+    return;
+  }
+  sonni_alla_digitazione = programma > 0 && nativo() ? sonni(programma) : -1;
   if (write(principale, tasti.data(), tasti.size()) !=
       static_cast<ssize_t>(tasti.size())) {
     throw std::runtime_error("typing");
@@ -451,7 +457,8 @@ bool terminale::aspetta_modi(bool in_attesa, std::chrono::milliseconds entro) {
         }
         int non_letti = 0;
         ioctl(schiavo, FIONREAD, &non_letti);
-        return non_letti == 0 && dorme_in_attesa(programma);
+        return non_letti == 0 && sonni(programma) > sonni_alla_digitazione &&
+               dorme_in_attesa(programma);
       },
       entro, [this] { leggi_o_aspetta(10); });
 }
@@ -600,6 +607,9 @@ terminale::digita_e_aspetta(const std::string &tasti,
 
 ::testing::AssertionResult
 terminale::aspetta_fermo(long dopo, std::chrono::milliseconds entro) {
+  if (dopo < 0) {
+    dopo = sonni_alla_digitazione;
+  }
   int non_letti = 0;
   char stato = '?';
   bool finito = false;

@@ -88,7 +88,9 @@ public:
 
   // Wait until the program sleeps in a read, a write or a wait for either,
   // with no signal pending and no input it has not read, after it has gone
-  // to sleep more than dopo times; then take what it wrote.
+  // to sleep more than dopo times (-1: more than when keys were last typed,
+  // which the terminal may hand it a moment after they are typed); then
+  // take what it wrote.
   ::testing::AssertionResult
   aspetta_fermo(long dopo = -1,
                 std::chrono::milliseconds entro = std::chrono::seconds(10));
@@ -187,4 +189,5 @@ private:
   int tubo_ingresso[2] = {-1, -1};
   int altro_principale = -1; // the second terminal's master side
   int altro_schiavo = -1;
+  long sonni_alla_digitazione = -1; // the program's sleeps as keys were typed
 };
