@@ -11,10 +11,6 @@
 #include "tasti.h"
 #include "tastiera_posix.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <poll.h>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -29,8 +25,6 @@ constexpr std::string_view a_inizio_riga = "\r";
 // A new line, as the program's output makes it: the terminal starts it
 // at its first column.
 constexpr std::string_view a_capo = "\n";
-// Erase from the cursor to the end of the screen.
-constexpr std::string_view cancella_sotto = "\x1b[J";
 
 // Show a prompt again at the start of its line: a continuation may find
 // the cursor on a line of the shell's.
@@ -145,21 +139,14 @@ int disegna(in_modifica &m, bool tutta = false) {
 // cursor is on a line of the shell's; after a change of the window's
 // size, the prompt's start is found at the old width.
 int ridisegna_tutto(in_modifica &m, bool dal_punto_dov_e) {
-  std::string byte(a_inizio_riga);
-  if (!dal_punto_dov_e) {
-    int righe = m.riga_cursore + dopo_il_testo(m.invito, 0, m.larghezza).riga;
-    if (righe > 0) {
-      byte += "\x1b[" + std::to_string(righe) + "A";
-    }
-  }
-  byte += cancella_sotto;
-  byte += m.invito;
+  int righe_sopra =
+      dal_punto_dov_e
+          ? 0
+          : m.riga_cursore + dopo_il_testo(m.invito, 0, m.larghezza).riga;
   misura(m);
-  m.riga_cursore = 0;
-  if (int errore = scrivi_tastiera(byte); errore != 0) {
-    return errore;
-  }
-  return disegna(m, true);
+  m.mostrata = m.riga;
+  return scrivi_tastiera(disegna_da_capo(m.riga, m.invito, righe_sopra,
+                                         m.larghezza, m.riga_cursore));
 }
 
 // Apply the whole keys in the queue, up to the one that ends the line;
@@ -250,7 +237,7 @@ dati_letti riga_dalla_tastiera(std::string_view riga, char *blocco,
       break;
     case risveglio::errore:
       return {errore_tastiera(), 0, false};
-    case risveglio::tasti:
+    case risveglio::pronto:
       break;
     }
     if (errore != 0) {
@@ -261,26 +248,23 @@ dati_letti riga_dalla_tastiera(std::string_view riga, char *blocco,
 
 // Data from a file, a pipe or another terminal, shown on a terminal: the
 // read waits for them asleep, and shows its prompt again once continued.
+// A failed sleep leaves the read to tell its error.
 int aspetta_altrove(std::string_view riga) {
-  sigset_t fuori;
-  trattieni_segnali(fuori);
-  int errore = 0;
   for (;;) {
-    ripresa r = ripresa_avvenuta();
-    if (r.ripreso && in_primo_piano(tastiera())) {
-      rimetti_modi_propri();
+    int errore = 0;
+    switch (dormi(STDIN_FILENO, tastiera(), per_sempre, errore)) {
+    case risveglio::ripresa:
+    case risveglio::dopo_stop:
       if ((errore = mostra_di_nuovo(riga)) != 0) {
-        break;
+        return errore;
       }
-    }
-    static_cast<void>(finestra_cambiata());
-    pollfd pronto = {STDIN_FILENO, POLLIN, 0};
-    if (ppoll(&pronto, 1, nullptr, &fuori) >= 0 || errno != EINTR) {
       break;
+    case risveglio::finestra:
+      break;
+    default:
+      return 0;
     }
   }
-  lascia_segnali(fuori);
-  return errore;
 }
 
 } // namespace

@@ -104,6 +104,19 @@ convertiti da_utf16(const unsigned char *da, std::size_t n, codifica forma,
   return {i, static_cast<std::size_t>(p - a)};
 }
 
+int seguito_utf8(unsigned char c) {
+  if (c >= 0xC2 && c <= 0xDF) {
+    return 1;
+  }
+  if (c >= 0xE0 && c <= 0xEF) {
+    return 2;
+  }
+  if (c >= 0xF0 && c <= 0xF4) {
+    return 3;
+  }
+  return 0;
+}
+
 // Byte by byte, as the terminal's ECHOCTL shows what it does not print.
 std::string come_eco(std::string_view byte) {
   std::string mostrata;

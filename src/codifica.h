@@ -1,6 +1,6 @@
 // Encodings of the input: the byte-order mark at its start and UTF-16 made
-// into UTF-8, and typed bytes as a terminal shows them. Pure functions over
-// bytes, with no input or output.
+// into UTF-8, the length of a UTF-8 character, and typed bytes as a
+// terminal shows them. Pure functions over bytes, with no input or output.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +33,10 @@ struct convertiti {
 // and any surrogate without its pair, become U+FFFD.
 convertiti da_utf16(const unsigned char *da, std::size_t n, codifica forma,
                     bool finito, char *a);
+
+// How many continuation bytes follow a UTF-8 lead byte: 1 for C2 to DF,
+// 2 for E0 to EF, 3 for F0 to F4; 0 for any other byte, which leads none.
+int seguito_utf8(unsigned char c);
 
 // Write a code point as UTF-8 at p, which has room for four bytes; returns
 // the end of what was written.

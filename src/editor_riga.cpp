@@ -4,6 +4,8 @@
 
 #include "editor_riga.h"
 
+#include "codifica.h"
+
 #include <cstdint>
 #include <string>
 
@@ -63,8 +65,8 @@ std::uint32_t punto_di_codice(std::string_view c) {
   if (b < 0x80) {
     return b;
   }
-  std::size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
-  if (n == 0 || c.size() != n) {
+  std::size_t n = 1 + static_cast<std::size_t>(seguito_utf8(b));
+  if (n == 1 || c.size() != n) {
     return sostituto;
   }
   std::uint32_t p = b & (0x7F >> n);
@@ -258,4 +260,15 @@ std::string disegna_riga(const riga_digitata &r, int colonna_invito,
   }
   riga_cursore = cursore.riga;
   return byte;
+}
+
+std::string disegna_da_capo(const riga_digitata &r, std::string_view invito,
+                            int righe_sopra, int larghezza, int &riga_cursore) {
+  std::string byte(a_inizio_riga);
+  byte += muovi(righe_sopra, 'A');
+  byte += cancella_sotto;
+  byte += invito;
+  riga_cursore = 0;
+  return byte + disegna_riga(r, dopo_il_testo(invito, 0, larghezza).colonna,
+                             larghezza, riga_cursore);
 }

@@ -48,3 +48,10 @@ int colonne_carattere(std::string_view carattere);
 // row the cursor is left on.
 std::string disegna_riga(const riga_digitata &riga, int colonna_invito,
                          int larghezza, int &riga_cursore);
+
+// The bytes that show the prompt's line again from its start, then the
+// line after it: righe_sopra is how many rows above the cursor the
+// prompt's line starts (0 when the cursor is on a line of its own, as
+// after a stop). riga_cursore becomes the row the cursor is left on.
+std::string disegna_da_capo(const riga_digitata &riga, std::string_view invito,
+                            int righe_sopra, int larghezza, int &riga_cursore);

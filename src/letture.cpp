@@ -9,6 +9,7 @@
 
 #include "letture.h"
 
+#include "codifica.h"
 #include "numero.h"
 #include "sorgente.h"
 
@@ -61,20 +62,6 @@ int salta_spazi(cursore &c) {
     b = avanza(c);
   }
   return b;
-}
-
-// How many continuation bytes follow a UTF-8 lead byte.
-int seguito_utf8(unsigned char c) {
-  if (c >= 0xC2 && c <= 0xDF) {
-    return 1;
-  }
-  if (c >= 0xE0 && c <= 0xEF) {
-    return 2;
-  }
-  if (c >= 0xF0 && c <= 0xF4) {
-    return 3;
-  }
-  return 0;
 }
 
 // The bytes of the input block as they are, for the quick way through a

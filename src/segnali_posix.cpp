@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +29,9 @@ termios modi_propri;
 volatile sig_atomic_t ripreso = 0;
 volatile sig_atomic_t fermato = 0;
 volatile sig_atomic_t ridimensionata = 0;
+// A stop came, and the continuation that answers it has not yet come in
+// the foreground.
+bool stop_prima = false;
 
 // Put modes on the terminal, from its foreground only.
 void metti_modi(const termios &modi, int quando = TCSANOW) {
@@ -129,30 +133,45 @@ void prendi_modi(int terminale, const termios &utente, const termios &propri) {
   metti_modi(modi_propri);
 }
 
-void rimetti_modi_propri() { metti_modi(modi_propri); }
-
-ripresa ripresa_avvenuta() {
-  ripresa r = {ripreso != 0, fermato != 0};
-  ripreso = 0;
-  fermato = 0;
-  return r;
-}
-
-bool finestra_cambiata() {
-  bool cambiata = ridimensionata != 0;
-  ridimensionata = 0;
-  return cambiata;
-}
-
-void trattieni_segnali(sigset_t &fuori) {
+risveglio dormi(int descrittore, int terminale, int ms, int &errore) {
   sigset_t attesa;
   sigemptyset(&attesa);
   sigaddset(&attesa, SIGTSTP);
   sigaddset(&attesa, SIGCONT);
   sigaddset(&attesa, SIGWINCH);
+  sigset_t fuori;
   sigprocmask(SIG_BLOCK, &attesa, &fuori);
-}
-
-void lascia_segnali(const sigset_t &fuori) {
+  risveglio r = risveglio::scaduta;
+  for (;;) {
+    stop_prima |= fermato != 0;
+    fermato = 0;
+    if (ripreso != 0 && in_primo_piano(terminale)) {
+      ripreso = 0;
+      metti_modi(modi_propri);
+      r = stop_prima ? risveglio::dopo_stop : risveglio::ripresa;
+      stop_prima = false;
+      break;
+    }
+    ripreso = 0;
+    if (ridimensionata != 0) {
+      ridimensionata = 0;
+      r = risveglio::finestra;
+      break;
+    }
+    pollfd pronto = {descrittore, POLLIN, 0};
+    timespec limite = {ms / 1000, ms % 1000 * 1000000L};
+    int pronti = ppoll(&pronto, 1, ms < 0 ? nullptr : &limite, &fuori);
+    if (pronti < 0 && errno == EINTR) {
+      continue;
+    }
+    if (pronti < 0) {
+      errore = errno;
+      r = risveglio::errore;
+    } else if (pronti > 0) {
+      r = risveglio::pronto;
+    }
+    break;
+  }
   sigprocmask(SIG_SETMASK, &fuori, nullptr);
+  return r;
 }

@@ -12,26 +12,27 @@
 // process; a stop takes the own modes again when continued.
 void prendi_modi(int terminale, const termios &utente, const termios &propri);
 
-// Put the program's own modes on the terminal again, from the foreground
-// only (a continuation may have found the shell's).
-void rimetti_modi_propri();
-
 // Whether the process is in the foreground of its terminal, where it may
 // change the modes: a job in the background leaves them to the shell. A
 // terminal that is no controlling one has no background.
 bool in_primo_piano(int terminale);
 
-// What came since last asked, each asked once: a continuation, and
-// whether a stop came before it; a change of the window's size.
-struct ripresa {
-  bool ripreso;
-  bool dopo_uno_stop;
+// How a sleep ended.
+enum class risveglio {
+  pronto,    // the descriptor has input (the keyboard: keys joined its queue)
+  scaduta,   // the time ran out
+  ripresa,   // continued in the foreground, with no stop before
+  dopo_stop, // continued in the foreground after a stop
+  finestra,  // the window's size changed
+  chiusa,    // the terminal was hung up, or its input ended
+  errore     // the sleep, or the read after it, failed
 };
-ripresa ripresa_avvenuta();
-bool finestra_cambiata();
 
-// Hold back the signals a wait answers (a stop, a continuation, a change
-// of the window's size), and let them in only while it sleeps: fuori is
-// the mask to give ppoll. Lasciali puts the mask back.
-void trattieni_segnali(sigset_t &fuori);
-void lascia_segnali(const sigset_t &fuori);
+// Sleep until descrittore has input, at most ms milliseconds (-1: for
+// ever), or until a continuation or a change of the window's size comes.
+// Only those signals and a stop are let in while asleep, so that none
+// falls between the look at what they noted and the sleep. Continued in
+// the background of terminale (bg), it sleeps on until brought back (fg),
+// then puts the program's own modes on again. A failed sleep's code goes
+// in errore.
+risveglio dormi(int descrittore, int terminale, int ms, int &errore);

@@ -3,6 +3,8 @@
 
 #include "tasti.h"
 
+#include "codifica.h"
+
 namespace {
 
 constexpr unsigned char ctrl_a = 0x01;
@@ -113,18 +115,10 @@ tasto con_esc(std::string_view b, bool completi) {
   return {tipo_tasto::nessuno, 2}; // Alt and a key
 }
 
-// How many bytes the UTF-8 character led by c has; 1 for a byte that
-// leads none.
-std::size_t lunghezza_utf8(unsigned char c) {
-  return c >= 0xC2 && c <= 0xDF   ? 2
-         : c >= 0xE0 && c <= 0xEF ? 3
-         : c >= 0xF0 && c <= 0xF4 ? 4
-                                  : 1;
-}
-
 // A character, as many of its bytes as are there and belong to it.
 tasto carattere(std::string_view b, bool completi) {
-  std::size_t attesi = lunghezza_utf8(static_cast<unsigned char>(b[0]));
+  std::size_t attesi = 1 + static_cast<std::size_t>(
+                               seguito_utf8(static_cast<unsigned char>(b[0])));
   std::size_t i = 1;
   for (; i < attesi && i < b.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(b[i]);

@@ -16,7 +16,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -36,9 +35,6 @@ int descrittore = -1;
 bool terminale_dell_ingresso = false; // opened as the standard input's
 int errore_lettura = 0;
 std::string coda;
-// A stop came, and the continuation that answers it has not yet come in
-// the foreground.
-bool stop_prima = false;
 
 // Open a terminal by name as a descriptor of the program's own, above the
 // standard streams; -1 on failure.
@@ -127,58 +123,21 @@ bool dati_dalla_tastiera() {
 
 std::string &tasti_in_coda() { return coda; }
 
-// A terminal hung up has nothing more.
-void leggi_tasti_pronti() {
-  pollfd pronto = {descrittore, POLLIN, 0};
-  if (poll(&pronto, 1, 0) == 1 && (pronto.revents & POLLIN) != 0 &&
-      (pronto.revents & POLLHUP) == 0) {
-    leggi_ora();
-  }
-}
+// The keyboard is not blocking: this reads what is there, and stops.
+void leggi_tasti_pronti() { static_cast<void>(leggi_ora()); }
 
-// Asleep in ppoll with only the wait's signals let in, so that none falls
-// between the look at what they noted and the sleep.
 risveglio aspetta_tasti(int ms) {
-  sigset_t fuori;
-  trattieni_segnali(fuori);
-  risveglio r = risveglio::scaduta;
-  for (;;) {
-    ripresa ripreso = ripresa_avvenuta();
-    stop_prima |= ripreso.dopo_uno_stop;
-    // continued in the background (bg), it waits to be brought back (fg)
-    if (ripreso.ripreso && in_primo_piano(descrittore)) {
-      rimetti_modi_propri();
-      r = stop_prima ? risveglio::dopo_stop : risveglio::ripresa;
-      stop_prima = false;
-      break;
-    }
-    if (finestra_cambiata()) {
-      r = risveglio::finestra;
-      break;
-    }
-    pollfd pronto = {descrittore, POLLIN, 0};
-    timespec limite = {ms / 1000, ms % 1000 * 1000000L};
-    int pronti = ppoll(&pronto, 1, ms < 0 ? nullptr : &limite, &fuori);
-    if (pronti < 0 && errno == EINTR) {
-      continue;
-    }
-    if (pronti < 0) {
-      errore_lettura = errno;
-      r = risveglio::errore;
-    } else if (pronti > 0) {
-      // Not blocking: a job in the background stops here (SIGTTIN), and
-      // brought back finds the keys still there.
-      std::size_t prima = coda.size();
-      bool viva = leggi_ora();
-      r = coda.size() > prima ? risveglio::tasti
-          : !viva
-              ? (errore_lettura != 0 ? risveglio::errore : risveglio::chiusa)
-              : risveglio::tasti;
-    }
-    break;
+  risveglio r = dormi(descrittore, descrittore, ms, errore_lettura);
+  if (r != risveglio::pronto) {
+    return r;
   }
-  lascia_segnali(fuori);
-  return r;
+  // Not blocking: a job in the background stops here (SIGTTIN), and
+  // brought back finds the keys still there.
+  std::size_t prima = coda.size();
+  if (!leggi_ora() && coda.size() == prima) {
+    return errore_lettura != 0 ? risveglio::errore : risveglio::chiusa;
+  }
+  return risveglio::pronto;
 }
 
 int errore_tastiera() { return errore_lettura; }

@@ -3,6 +3,8 @@
 // read from it, kept in order until a read or a key wait takes them.
 #pragma once
 
+#include "segnali_posix.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,19 +24,9 @@ std::string &tasti_in_coda();
 // Add to the queue what the keyboard holds now, without waiting.
 void leggi_tasti_pronti();
 
-// How a wait for keys ended.
-enum class risveglio {
-  tasti,     // keys joined the queue
-  scaduta,   // the time ran out
-  ripresa,   // a continuation came
-  dopo_stop, // a continuation came after a stop
-  finestra,  // the window's size changed
-  chiusa,    // the terminal was hung up, or its input ended
-  errore     // the read failed: the code is in errore_tastiera
-};
-
-// Wait until keys come, at most ms milliseconds (-1: for ever), or until
-// a signal the wait answers comes.
+// Wait until keys come and join the queue (pronto), at most ms
+// milliseconds (-1: for ever), or until a signal the wait answers comes,
+// as dormi tells.
 risveglio aspetta_tasti(int ms);
 int errore_tastiera();
 

@@ -179,4 +179,18 @@ TEST(EditorRiga, Disegno) {
   }
 }
 
+// From the prompt's line's start: up to it, erase below, the prompt, then
+// the line after it, the cursor left on the line's row.
+TEST(EditorRiga, DisegnoDaCapo) {
+  riga_digitata r{"abcdef", 6};
+  int riga = 5;
+  EXPECT_EQ(disegna_da_capo(r, "\tx : ", 2, 20, riga),
+            "\r\x1b[2A\x1b[J\tx : \r\x1b[12C\x1b[Jabcdef");
+  EXPECT_EQ(riga, 0);
+  riga = 3;
+  EXPECT_EQ(disegna_da_capo(r, "> ", 0, 6, riga),
+            "\r\x1b[J> \r\x1b[2C\x1b[Jabcdef"); // "ef" wrapped
+  EXPECT_EQ(riga, 1);
+}
+
 } // namespace
