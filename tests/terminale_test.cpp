@@ -1168,6 +1168,13 @@ std::string riga_del_cursore(const terminale &t) {
   return v.righe[v.riga];
 }
 
+// From the start to the first pair's x, with one pair asked for.
+void alla_prima_x(terminale &t) {
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("i\n1\n");
+  ASSERT_TRUE(t.aspetta(tty(coppia1)));
+}
+
 // What the program's line editor shows at a read: the values where the
 // read takes them, an unfinished line typed ahead after the next read's
 // prompt, a continuation that changes nothing, Ctrl-D after text.
@@ -1188,9 +1195,7 @@ TEST(Terminale, RigaNonFinitaDopoLInvitoSuccessivo) {
 
 TEST(Terminale, RipresaSenzaFermataNonCambiaLaRiga) {
   terminale t;
-  ASSERT_TRUE(t.aspetta(inizio));
-  t.digita("i\n1\n");
-  ASSERT_TRUE(t.aspetta(tty(coppia1)));
+  ASSERT_NO_FATAL_FAILURE(alla_prima_x(t));
   t.digita("123456");
   ASSERT_TRUE(t.aspetta("123456"));
   ASSERT_TRUE(t.aspetta_fermo());
@@ -1206,9 +1211,7 @@ TEST(Terminale, RipresaSenzaFermataNonCambiaLaRiga) {
 
 TEST(Terminale, CtrlDDopoIlTestoFinisceLaLettura) {
   terminale t;
-  ASSERT_TRUE(t.aspetta(inizio));
-  t.digita("i\n1\n");
-  ASSERT_TRUE(t.aspetta(tty(coppia1)));
+  ASSERT_NO_FATAL_FAILURE(alla_prima_x(t));
   t.digita("1.5\x04");
   ASSERT_TRUE(t.aspetta(y));
   ASSERT_TRUE(t.aspetta_fermo());
@@ -1227,21 +1230,17 @@ TEST(Terminale, RigaLungaEFrecce) {
   avvio a;
   a.colonne = 40;
   terminale t(a);
-  ASSERT_TRUE(t.aspetta_fermo());
-  t.digita("i\n1\n");
-  ASSERT_TRUE(t.aspetta(tty(coppia1)));
+  ASSERT_NO_FATAL_FAILURE(alla_prima_x(t));
   const std::string lunga(30, '7'); // 27 + 30 columns: two rows
   t.digita(lunga + "\x1b[A\x1bOP\x1b[15~");
   ASSERT_TRUE(t.aspetta_fermo());
   videata v = t.mostra();
-  EXPECT_EQ(v.righe[v.riga - 1],
-            x.substr(0, 27 - 1) + " " + lunga.substr(0, 13))
-      << v;
+  EXPECT_EQ(v.righe[v.riga - 1], x + lunga.substr(0, 13)) << v;
   EXPECT_EQ(v.righe[v.riga], lunga.substr(13)) << v;
   t.digita(std::string(20, '\x7f'));
   ASSERT_TRUE(t.aspetta_fermo());
   v = t.mostra();
-  EXPECT_EQ(v.righe[v.riga], x.substr(0, 26) + " " + lunga.substr(0, 10)) << v;
+  EXPECT_EQ(v.righe[v.riga], x + lunga.substr(0, 10)) << v;
   EXPECT_EQ(v.righe[v.riga + 1], "") << v;
 }
 
