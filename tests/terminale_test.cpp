@@ -1245,3 +1245,131 @@ TEST(Terminale, RigaLungaEFrecce) {
 }
 
 } // namespace
+
+namespace {
+
+// Ctrl-Z at a read, then fg: the prompt and the line show again, and the
+// line is still the user's to edit: Ctrl-U takes back what was typed
+// before the stop too, so -5 becomes 5.
+TEST_F(AllInterprete, CtrlZLaRigaRestaModificabile) {
+  avvio a;
+  a.interprete = true;
+  terminale t(a);
+  ASSERT_NO_FATAL_FAILURE(lancia_dall_interprete(t));
+  t.digita("i\n1\n");
+  ASSERT_TRUE(t.aspetta(x));
+  ASSERT_TRUE(t.digita_e_aspetta("-5"));
+  t.digita("\x1a");
+  ASSERT_NO_FATAL_FAILURE(fg_dall_interprete(t));
+  ASSERT_TRUE(t.aspetta(programma() + "\r\n"));
+  ASSERT_TRUE(t.aspetta_fermo());
+  EXPECT_EQ(riga_del_cursore(t), x + "-5");
+  t.digita("\x15"
+           "5\n0\n");
+  ASSERT_TRUE(t.aspetta(invito_pausa));
+  ASSERT_NO_FATAL_FAILURE(premi(t));
+  EXPECT_TRUE(
+      t.aspetta(tty(risultato(1, 0, 0, 0, 0, 1).substr(2 + pausa.size()))))
+      << "the line was not edited as shown";
+  ASSERT_NO_FATAL_FAILURE(alla_fine_all_interprete(t, rimasto::alla_pausa));
+}
+
+// Typed into cat, whose output is the program's data: the program's own
+// modes take the terminal's echo away, so each typed line shows once, as
+// the program shows the data it reads.
+TEST_F(AllInterprete, DaCatOgniRigaUnaVolta) {
+  avvio a;
+  a.interprete = true;
+  terminale t(a);
+  ASSERT_TRUE(t.aspetta(prompt_interprete));
+  t.digita("cat | " + programma() + "\n");
+  ASSERT_TRUE(t.trova_programma());
+  ASSERT_TRUE(t.aspetta(inizio));
+  ASSERT_TRUE(t.aspetta_fermo());
+  const std::size_t da = t.tutto().size();
+  t.digita("x\n");
+  ASSERT_TRUE(t.aspetta("Il valore inserito non e' consentito"));
+  std::string visto = t.tutto().substr(da);
+  EXPECT_EQ(visto.substr(0, visto.find(cancella)), "x\r\n");
+  // cat reads the same terminal, and takes the keys meant for the pause
+  // as well: the program is ended by a signal, then cat by a line it
+  // cannot pass on
+  kill(t.processo(), SIGTERM);
+  ASSERT_TRUE(t.aspetta_modi(false));
+  bool finito = false;
+  for (int volte = 0; volte < 20 && !finito; ++volte) {
+    t.digita("\n");
+    finito = t.aspetta(prompt_interprete, 500ms);
+  }
+  ASSERT_TRUE(finito) << "cat did not end";
+  t.digita("echo stato=$?\n");
+  EXPECT_TRUE(t.aspetta("stato=143\r\n"));
+  EXPECT_TRUE(t.modi_dell_utente());
+}
+
+// With no controlling terminal (started by setsid) and the standard
+// streams on a terminal, the keys come from that terminal: the end
+// screen waits for one.
+TEST(Terminale, SenzaTerminaleDiControlloAttende) {
+  avvio a;
+  a.senza_terminale = true;
+  terminale t(a);
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("f\n");
+  ASSERT_TRUE(t.aspetta("Fine del programma"));
+  EXPECT_EQ(t.modi().c_lflag & ICANON, 0u) << "no keyboard was taken";
+  EXPECT_EQ(t.fine(200ms), -1) << "the program ended without a key";
+  t.digita("k");
+  EXPECT_EQ(t.fine(), 0);
+  EXPECT_TRUE(t.modi_dell_utente());
+}
+
+// Keys pasted past the end of the program never reach the shell.
+TEST_F(AllInterprete, NienteDopoLaFineAllInterprete) {
+  avvio a;
+  a.interprete = true;
+  terminale t(a);
+  ASSERT_NO_FATAL_FAILURE(lancia_dall_interprete(t));
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("f\nk\necho trapelato\n");
+  ASSERT_TRUE(t.aspetta("Fine del programma"));
+  ASSERT_NO_FATAL_FAILURE(premi(t));
+  ASSERT_TRUE(t.aspetta(prompt_interprete));
+  t.digita("echo stato=$?\n");
+  ASSERT_TRUE(t.aspetta("stato=0\r\n"));
+  EXPECT_EQ(t.tutto().find("trapelato\r\n"), std::string::npos)
+      << "the shell ran what was typed for the program";
+  EXPECT_TRUE(t.modi_dell_utente());
+}
+
+// With the data from a pipe, a Ctrl-D typed at the keyboard before a
+// pause is no end of the data: the reads after the pause take the rest.
+TEST(Terminale, CtrlDDallaTastieraNonFinisceIDati) {
+  avvio a;
+  a.ingresso_da_tubo = true;
+  terminale t(a);
+  t.manda_ingresso("x\n");
+  ASSERT_TRUE(t.aspetta(invito_pausa));
+  ASSERT_NO_FATAL_FAILURE(premi(t));
+  ASSERT_TRUE(t.aspetta(inizio));
+  ASSERT_TRUE(t.aspetta_fermo());
+  t.digita("\x04"); // typed while the menu's read waits for the pipe
+  t.manda_ingresso("i\n1\n7 8\n");
+  ASSERT_TRUE(t.aspetta(invito_pausa));
+  ASSERT_NO_FATAL_FAILURE(premi(t));
+  ASSERT_TRUE(t.aspetta(attesa_risultato));
+  ASSERT_NO_FATAL_FAILURE(premi(t));
+  t.manda_ingresso("i\n1\n-1 -2\n");
+  ASSERT_TRUE(t.aspetta(tty(y) + "\r\n\r\n" + invito_pausa))
+      << "the data after the Ctrl-D were not read";
+  ASSERT_NO_FATAL_FAILURE(premi(t));
+  EXPECT_TRUE(
+      t.aspetta(tty(risultato(0, 1, 0, 0, 1, 0).substr(2 + pausa.size()))));
+  t.chiudi_ingresso();
+  ASSERT_NO_FATAL_FAILURE(premi(t));
+  ASSERT_TRUE(t.aspetta("Fine del programma"));
+  ASSERT_NO_FATAL_FAILURE(premi(t));
+  EXPECT_EQ(t.fine(), 0);
+}
+
+} // namespace
