@@ -28,6 +28,11 @@
 #include <unistd.h>
 #include <vterm.h>
 
+const char *interprete_di_prova() {
+  const char *scelto = std::getenv("CONTASEGNI_INTERPRETE");
+  return scelto != nullptr && *scelto != '\0' ? scelto : "/bin/dash";
+}
+
 namespace {
 
 // In the new process group's child: take the terminal's foreground, set up
@@ -168,6 +173,19 @@ void ambiente(const avvio &a) {
   _exit(127);
 }
 
+// The words that start the shell interactive, reading no start-up file.
+std::vector<const char *> comando_interprete() {
+  std::string nome = interprete_di_prova();
+  nome = nome.substr(nome.rfind('/') + 1);
+  if (nome == "bash") {
+    return {interprete_di_prova(), "--norc", "--noprofile", "-i", nullptr};
+  }
+  if (nome == "zsh") {
+    return {interprete_di_prova(), "-f", "-i", nullptr};
+  }
+  return {interprete_di_prova(), "-i", nullptr};
+}
+
 // An interactive shell with job control as the session leader, with a
 // prompt of its own and no start-up file.
 [[noreturn]] void avvia_interprete(const avvio &a) {
@@ -177,8 +195,8 @@ void ambiente(const avvio &a) {
   if (!a.precarica.empty()) { // the shell passes it on to the program
     setenv("LD_PRELOAD", a.precarica.c_str(), 1);
   }
-  execl(interprete_di_prova, interprete_di_prova, "-i",
-        static_cast<char *>(nullptr));
+  std::vector<const char *> comando = comando_interprete();
+  execv(comando[0], const_cast<char *const *>(comando.data()));
   _exit(127);
 }
 

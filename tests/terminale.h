@@ -15,9 +15,10 @@
 
 struct VTerm;
 
-// The interactive shell with job control that some tests type at, and the
-// prompt it is given.
-inline constexpr const char *interprete_di_prova = "/bin/dash";
+// The interactive shell with job control that some tests type at: dash,
+// or the one $CONTASEGNI_INTERPRETE names (bash, zsh); and the prompt it
+// is given.
+const char *interprete_di_prova();
 inline constexpr const char *prompt_interprete = "pronto$ ";
 
 // What a terminal shows: its rows, without the blanks at their ends, and

@@ -407,8 +407,8 @@ void finisci_all_interprete(terminale &t) {
 class AllInterprete : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (access(interprete_di_prova, X_OK) != 0) {
-      GTEST_SKIP() << interprete_di_prova << " is not installed";
+    if (access(interprete_di_prova(), X_OK) != 0) {
+      GTEST_SKIP() << interprete_di_prova() << " is not installed";
     }
   }
 };
@@ -1370,6 +1370,72 @@ TEST(Terminale, CtrlDDallaTastieraNonFinisceIDati) {
   ASSERT_TRUE(t.aspetta("Fine del programma"));
   ASSERT_NO_FATAL_FAILURE(premi(t));
   EXPECT_EQ(t.fine(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// What a command typed at the shell printed after its label, up to the
+// end of its line: the shell's prompt comes back after it.
+std::string stampato(terminale &t, const std::string &comando,
+                     const std::string &etichetta) {
+  const std::size_t da = t.tutto().size();
+  t.digita(comando + "\n");
+  EXPECT_TRUE(t.aspetta(prompt_interprete));
+  // the shell echoes the command first, where the label comes before "$"
+  const std::string &visto = t.tutto();
+  std::size_t valore = visto.find(etichetta, da);
+  while (valore != std::string::npos &&
+         visto.compare(valore + etichetta.size(), 1, "$") == 0) {
+    valore = visto.find(etichetta, valore + 1);
+  }
+  if (valore == std::string::npos) {
+    return "(nothing printed)";
+  }
+  valore += etichetta.size();
+  return visto.substr(valore, visto.find_first_of("\r\n", valore) - valore);
+}
+
+// A whole session at the shell the suite is given (dash, bash or zsh):
+// a paste, a stop and fg at a read, then the end; while stopped and once
+// ended, the terminal's modes are the shell's own, exactly (stty -g), and
+// nothing typed for the program reaches the shell.
+TEST_F(AllInterprete, SessioneConModiDellUtente) {
+  avvio a;
+  a.interprete = true;
+  terminale t(a);
+  ASSERT_TRUE(t.aspetta(prompt_interprete));
+  const std::string prima = stampato(t, "echo modi=$(stty -g)", "modi=");
+  ASSERT_NE(prima, "(nothing printed)");
+  t.digita(programma() + "\n");
+  ASSERT_TRUE(t.trova_programma());
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("i\n1\n2 -3\n");
+  ASSERT_TRUE(t.aspetta(invito_pausa));
+  ASSERT_NO_FATAL_FAILURE(premi(t));
+  ASSERT_TRUE(t.aspetta(attesa_risultato));
+  ASSERT_NO_FATAL_FAILURE(premi(t));
+  ASSERT_TRUE(t.aspetta(inizio));
+  ASSERT_TRUE(t.digita_e_aspetta("f"));
+  t.digita("\x1a");
+  ASSERT_TRUE(t.aspetta_stato('T'));
+  ASSERT_TRUE(t.aspetta(prompt_interprete));
+  EXPECT_EQ(stampato(t, "echo modi=$(stty -g)", "modi="), prima)
+      << "while stopped";
+  t.digita("fg\n");
+  ASSERT_TRUE(t.aspetta(programma() + "\r\n"));
+  ASSERT_TRUE(t.aspetta_fermo());
+  EXPECT_EQ(riga_del_cursore(t), rendi(invito_scelta + "f").righe[0]);
+  t.digita("\necho trapelato\n");
+  ASSERT_TRUE(t.aspetta("Fine del programma"));
+  ASSERT_NO_FATAL_FAILURE(premi(t));
+  ASSERT_TRUE(t.aspetta(prompt_interprete));
+  EXPECT_EQ(stampato(t, "echo stato=$?", "stato="), "0");
+  EXPECT_EQ(stampato(t, "echo modi=$(stty -g)", "modi="), prima)
+      << "once ended";
+  EXPECT_EQ(t.tutto().find("\r\ntrapelato"), std::string::npos)
+      << "the shell ran what was typed for the program";
 }
 
 } // namespace
