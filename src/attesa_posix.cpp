@@ -75,18 +75,14 @@ fine_attesa un_tasto(std::size_t da, std::string_view invito) {
 // them from its first use.
 void prepara_attese() {}
 
-// The keys typed before the screen shows are the reads' when the data
-// come from the keyboard, and nobody's otherwise.
+// The keys typed before the screen shows stay in the queue, for the reads
+// when the data come from the keyboard: only keys after them answer.
 fine_attesa aspetta_tasto(std::string_view schermo, std::string_view invito) {
   if (tastiera() < 0) {
     return {scrivi_uscita(schermo.data(), schermo.size()), 0};
   }
   leggi_tasti_pronti();
-  std::string &coda = tasti_in_coda();
-  if (!dati_dalla_tastiera()) {
-    coda.clear();
-  }
-  const std::size_t prima = coda.size();
+  const std::size_t prima = tasti_in_coda().size();
   fine_attesa fine = {scrivi_uscita(schermo.data(), schermo.size()), 0};
   if (fine.scrittura != 0) {
     return fine;

@@ -236,9 +236,6 @@ effetto applica_tasto(riga_digitata &r, tasto t, std::string_view byte) {
 // then the cursor from the text's end to its place.
 std::string disegna_riga(const riga_digitata &r, int colonna_invito,
                          int larghezza, int &riga_cursore) {
-  if (larghezza < 1) {
-    larghezza = 1;
-  }
   int da = colonna_invito < larghezza ? colonna_invito : larghezza - 1;
   std::string byte(a_inizio_riga);
   byte += muovi(riga_cursore, 'A');

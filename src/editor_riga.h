@@ -42,8 +42,9 @@ posizione dopo_il_testo(std::string_view testo, int da, int larghezza);
 // How many columns a character, whole in UTF-8, takes on a terminal.
 int colonne_carattere(std::string_view carattere);
 
-// The bytes that show the line on a terminal larghezza columns wide,
-// after a prompt ending at colonna_invito, from a screen where the cursor
+// The bytes that show the line on a terminal larghezza columns wide (at
+// least one), after a prompt ending at colonna_invito (on its last column
+// when it filled its row), from a screen where the cursor
 // is riga_cursore rows below the prompt's end; riga_cursore becomes the
 // row the cursor is left on.
 std::string disegna_riga(const riga_digitata &riga, int colonna_invito,

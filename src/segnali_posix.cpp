@@ -6,8 +6,8 @@
 // (with its core dump, where it makes one). A stop (Ctrl-Z) puts the
 // user's modes back, stops, and takes the program's again once continued.
 // A signal ignored from the start stays ignored. At the end the user's
-// modes come back, and keys typed for the program are dropped, so that
-// none goes to the shell.
+// modes come back; the keys typed for the program were read into its
+// queue, and none goes to the shell.
 
 #include "segnali_posix.h"
 
@@ -34,9 +34,9 @@ volatile sig_atomic_t ridimensionata = 0;
 bool stop_prima = false;
 
 // Put modes on the terminal, from its foreground only.
-void metti_modi(const termios &modi, int quando = TCSANOW) {
+void metti_modi(const termios &modi) {
   if (in_primo_piano(terminale_dei_modi)) {
-    tcsetattr(terminale_dei_modi, quando, &modi);
+    tcsetattr(terminale_dei_modi, TCSANOW, &modi);
   }
 }
 
@@ -99,14 +99,14 @@ bool non_fatale(int segnale) {
   return false;
 }
 
-// At the end: the user's modes, once what was output has gone out, and
-// the keys typed for the program dropped. A stop from now on only stops:
-// the program's modes are not taken again.
+// At the end: the user's modes. A stop from now on only stops: the
+// program's modes are not taken again. The keys the program read and did
+// not use end with it; what is typed after its last wait is the shell's.
 void all_uscita() {
   struct sigaction normale = {};
   normale.sa_handler = SIG_DFL;
   sigaction(SIGTSTP, &normale, nullptr);
-  metti_modi(modi_utente, TCSAFLUSH);
+  metti_modi(modi_utente);
 }
 
 } // namespace

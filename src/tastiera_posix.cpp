@@ -85,9 +85,6 @@ bool leggi_ora() {
       coda.append(blocco, static_cast<std::size_t>(n));
       continue;
     }
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       return true;
     }

@@ -51,6 +51,8 @@ TEST(Tasti, DaiByte) {
       {"\x07", tipo_tasto::nessuno, 1, 1},       // a bell is no character
       {"\x1bx", tipo_tasto::nessuno, 2, 2},      // Alt-x
       {"12", tipo_tasto::carattere, 1, 1},
+      // a parameter past any key's, which must not overflow
+      {"\x1b[99999999999999999999~", tipo_tasto::nessuno, 23, 23},
   };
   for (const auto &c : casi) {
     std::string byte(c.byte);
@@ -169,6 +171,8 @@ TEST(EditorRiga, Disegno) {
       {"abc", 3, 5, 8, 0, "\r\x1b[5C\x1b[Jabc", 0},
       {"abcd", 3, 5, 8, 0, "\r\x1b[5C\x1b[Jabcd\r", 1},
       {"", 0, 0, 80, 0, "\r\x1b[J", 0},
+      // a prompt that filled its row: the line starts on its last column
+      {"ab", 2, 8, 8, 0, "\r\x1b[7C\x1b[Jab", 1},
   };
   for (const auto &c : casi) {
     SCOPED_TRACE(c.testo);

@@ -1439,3 +1439,61 @@ TEST_F(AllInterprete, SessioneConModiDellUtente) {
 }
 
 } // namespace
+
+namespace {
+
+// A continuation that comes just before the key wait goes to sleep is not
+// lost: the wait's signals are held back until it sleeps, so it wakes and
+// shows its prompt again.
+TEST(Terminale, RipresaPrimaDelSonno) {
+#ifdef CONTASEGNI_SANITIZZATO
+  GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
+#endif
+  avvio a;
+  a.precarica = CONTINUA_PRIMA_DEL_SONNO;
+  terminale t(a);
+  ASSERT_TRUE(t.aspetta(inizio));
+  ASSERT_TRUE(t.aspetta_fermo()); // the menu's read, the first sleep
+  t.digita("x\n");
+  ASSERT_TRUE(t.aspetta(invito_pausa));
+  ASSERT_TRUE(t.aspetta("\r" + invito_pausa))
+      << "the continuation before the sleep was lost";
+  ASSERT_NO_FATAL_FAILURE(al_menu_e_fine(t));
+}
+
+// A signal that ends the program ends it, by that signal, even when the
+// terminal refuses the user's modes back.
+TEST(Terminale, SegnaleFataleConModiRifiutati) {
+#ifdef CONTASEGNI_SANITIZZATO
+  GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
+#endif
+  for (int segnale : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(segnale));
+    avvio a;
+    a.precarica = MODI_RIFIUTATI;
+    terminale t(a);
+    ASSERT_NO_FATAL_FAILURE(alla_pausa(t));
+    ASSERT_TRUE(t.aspetta_modi(true));
+    kill(t.processo(), segnale);
+    EXPECT_EQ(t.fine(), 128 + segnale);
+  }
+}
+
+// A line longer than the reads' block: its rest is kept for the next
+// read, whose y comes from it.
+TEST(Terminale, RigaPiuLungaDelBlocco) {
+  terminale t;
+  ASSERT_NO_FATAL_FAILURE(alla_prima_x(t));
+  const std::string riga = "1" + std::string(300000, '0') + " -1";
+  constexpr std::size_t pezzo = 2000; // what the terminal holds at once
+  for (std::size_t da = 0; da < riga.size(); da += pezzo) {
+    ASSERT_TRUE(t.digita_e_aspetta(riga.substr(da, pezzo)));
+  }
+  t.digita("\n");
+  ASSERT_TRUE(t.aspetta(invito_pausa));
+  ASSERT_NO_FATAL_FAILURE(premi(t));
+  EXPECT_TRUE(
+      t.aspetta(tty(risultato(1, 0, 0, 0, 1, 0).substr(2 + pausa.size()))));
+}
+
+} // namespace
