@@ -1497,3 +1497,30 @@ TEST(Terminale, RigaPiuLungaDelBlocco) {
 }
 
 } // namespace
+
+namespace {
+
+// A key typed while the program reads its data elsewhere, before a pause
+// shows, is no answer to the pause: the pause still waits.
+TEST(Terminale, TastoPrimaDellaPausaNonRisponde) {
+  avvio a;
+  a.ingresso_da_tubo = true;
+  terminale t(a);
+  ASSERT_TRUE(t.aspetta(inizio));
+  ASSERT_TRUE(t.aspetta_fermo()); // the menu's read waits for the pipe
+  t.digita("k"); // left in the terminal: nothing reads the keyboard now
+  t.manda_ingresso("x\n");
+  ASSERT_TRUE(t.aspetta(invito_pausa));
+  ASSERT_TRUE(t.aspetta_fermo());
+  EXPECT_EQ(riga_del_cursore(t),
+            " " + invito_pausa.substr(0, invito_pausa.size() - 1))
+      << "the key typed before the pause ended it";
+  ASSERT_NO_FATAL_FAILURE(premi(t));
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.chiudi_ingresso();
+  ASSERT_TRUE(t.aspetta("Fine del programma"));
+  ASSERT_NO_FATAL_FAILURE(premi(t));
+  EXPECT_EQ(t.fine(), 0);
+}
+
+} // namespace
