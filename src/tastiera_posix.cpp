@@ -85,6 +85,11 @@ bool leggi_ora() {
       coda.append(blocco, static_cast<std::size_t>(n));
       continue;
     }
+    // a job in the background stops in the read (SIGTTIN); continued, the
+    // read is interrupted, and the keys are still there
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       return true;
     }
