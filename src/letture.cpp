@@ -33,7 +33,7 @@ struct cursore {
 inline int guarda(cursore &c) {
   if (c.p == c.fine) {
     bool altri = blocco_seguente();
-    byte_da_leggere b = byte_del_blocco();
+    const byte_da_leggere &b = byte_del_blocco();
     c = {b.inizio, b.fine};
     if (!altri) {
       return fine_ingresso;
@@ -257,10 +257,10 @@ esito riga_da(cursore &c, bool &) {
 // Run one read on the input block, keeping where it stopped. The reader is
 // a template argument, so that the compiler can make each read one function.
 template <typename T, esito (*lettore)(cursore &, T &)> esito leggi_con(T &v) {
-  byte_da_leggere b = apri_lettura();
+  byte_da_leggere &b = apri_lettura();
   cursore c = {b.inizio, b.fine};
   esito e = lettore(c, v);
-  letti_fino_a(c.p);
+  b.inizio = c.p;
   return e;
 }
 

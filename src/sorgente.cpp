@@ -20,9 +20,9 @@ namespace {
 // goes on past it, so a scan that sees it has reached the end of the block.
 constexpr std::size_t capienza = 1 << 18;
 char ingresso[capienza + 1];
-std::size_t inizio = 0;  // next byte to parse
-std::size_t termine = 0; // end of the bytes held
-bool esaurito = false;   // the standard input has ended for this read
+// The bytes held and not yet parsed: the reads move its start.
+byte_da_leggere da_leggere = {ingresso, ingresso};
+bool esaurito = false; // the standard input has ended for this read
 
 codifica forma = codifica::da_scoprire;
 
@@ -120,16 +120,16 @@ char dopo_riga = '\0';       // the byte the line's closing NUL covers
 
 // Hold the next line of what was read as the block, and show it.
 void prossima_riga() {
-  const void *a_capo =
-      std::memchr(ingresso + inizio, '\n', fine_blocco - inizio);
-  termine = a_capo != nullptr
-                ? static_cast<std::size_t>(static_cast<const char *>(a_capo) -
-                                           ingresso) +
-                      1
-                : fine_blocco;
-  dopo_riga = ingresso[termine];
-  ingresso[termine] = '\0';
-  scrivi(come_eco(std::string_view(ingresso + inizio, termine - inizio)));
+  char *inizio = ingresso + (da_leggere.inizio - ingresso);
+  char *fine = ingresso + fine_blocco;
+  auto *a_capo = static_cast<char *>(
+      std::memchr(inizio, '\n', static_cast<std::size_t>(fine - inizio)));
+  char *termine = a_capo != nullptr ? a_capo + 1 : fine;
+  dopo_riga = *termine;
+  *termine = '\0';
+  da_leggere.fine = termine;
+  scrivi(come_eco(
+      std::string_view(inizio, static_cast<std::size_t>(termine - inizio))));
 }
 
 } // namespace
@@ -137,14 +137,13 @@ void prossima_riga() {
 // What is queued for output goes out first, since the read may wait for
 // the user.
 bool blocco_seguente() {
-  inizio = termine;
+  da_leggere.inizio = da_leggere.fine;
   if (esaurito) {
     return false;
   }
   svuota();
-  if (eco() && termine < fine_blocco) {
-    ingresso[termine] = dopo_riga;
-    inizio = termine;
+  if (eco() && da_leggere.fine < ingresso + fine_blocco) {
+    ingresso[da_leggere.fine - ingresso] = dopo_riga;
     prossima_riga();
     return true;
   }
@@ -153,13 +152,12 @@ bool blocco_seguente() {
     esaurito = true;
     return false;
   }
-  inizio = 0;
-  termine = letti;
+  da_leggere = {ingresso, ingresso + letti};
   fine_blocco = letti;
   if (eco()) {
     prossima_riga();
   } else {
-    ingresso[termine] = '\0';
+    ingresso[letti] = '\0';
   }
   return true;
 }
@@ -167,19 +165,13 @@ bool blocco_seguente() {
 // At a terminal, an end of input (Ctrl-D) ends only the read it came in:
 // the next read waits at the keyboard again, for an input of its own. A
 // file or a pipe, once ended, stays ended.
-byte_da_leggere apri_lettura() {
+byte_da_leggere &apri_lettura() {
   if (esaurito && ingresso_terminale()) {
     esaurito = false;
     forma = codifica::da_scoprire;
     attesi = 0;
   }
-  return byte_del_blocco();
+  return da_leggere;
 }
 
-byte_da_leggere byte_del_blocco() {
-  return {ingresso + inizio, ingresso + termine};
-}
-
-void letti_fino_a(const char *p) {
-  inizio = static_cast<std::size_t>(p - ingresso);
-}
+byte_da_leggere &byte_del_blocco() { return da_leggere; }

@@ -5,7 +5,7 @@
 #pragma once
 
 // The bytes held and not yet parsed; the byte at fine is a NUL, which no
-// grammar takes.
+// grammar takes. A read moves inizio past what it took, for the next one.
 struct byte_da_leggere {
   const char *inizio;
   const char *fine;
@@ -13,13 +13,10 @@ struct byte_da_leggere {
 
 // The bytes a read starts from. At a terminal, an end of input ended only
 // the read before: this one waits at the keyboard again.
-byte_da_leggere apri_lettura();
+byte_da_leggere &apri_lettura();
 
-// The bytes held now, after blocco_seguente.
-byte_da_leggere byte_del_blocco();
-
-// Keep where a read stopped, for the next one.
-void letti_fino_a(const char *p);
+// The bytes held, the same ones apri_lettura gave, after blocco_seguente.
+byte_da_leggere &byte_del_blocco();
 
 // All the bytes held parsed: fetch the next block of input; false at end
 // of input.
