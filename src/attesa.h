@@ -8,7 +8,8 @@
 #include <cstddef>
 #include <string_view>
 
-// Set up how the program answers an interrupt from the keyboard.
+// Set up the keyboard and how the program answers an interrupt from it,
+// once the standard streams are the run's, before the first screen.
 void prepara_attese();
 
 // How a key wait ended: 0, or the system's error code, of the write of

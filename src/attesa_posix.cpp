@@ -71,9 +71,10 @@ fine_attesa un_tasto(std::size_t da, std::string_view invito) {
 
 } // namespace
 
-// A POSIX terminal sends its signals to the process; the keyboard answers
-// them from its first use.
-void prepara_attese() {}
+// The keyboard takes the program's own modes before the first screen
+// shows: a key typed once a screen shows never meets the terminal's
+// canonical mode, which would echo it or keep Ctrl-D for itself.
+void prepara_attese() { static_cast<void>(tastiera()); }
 
 // The keys typed before the screen shows stay in the queue, for the reads
 // when the data come from the keyboard: only keys after them answer.

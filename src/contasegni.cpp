@@ -261,8 +261,8 @@ void fine() {
 // everything shown has been written.
 int main(int argc, char **argv) {
   prepara_sistema();
-  prepara_attese();
   leggi_riga_di_comando(argc, argv);
+  prepara_attese();
   for (;;) {
     menu();
     if (scelta == 'F') {

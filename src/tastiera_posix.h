@@ -1,6 +1,7 @@
 // The keyboard at a POSIX terminal: the terminal the keys come from, in
-// the program's own modes from its first use to the end, and the keys
-// read from it, kept in order until a read or a key wait takes them.
+// the program's own modes from its first use (before the first screen)
+// to the end, and the keys read from it, kept in order until a read or a
+// key wait takes them.
 #pragma once
 
 #include "segnali_posix.h"

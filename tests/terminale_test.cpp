@@ -1479,6 +1479,25 @@ TEST(Terminale, SegnaleFataleConModiRifiutati) {
   }
 }
 
+// The program's own modes are on before its first screen shows: a Ctrl-D
+// typed as soon as the menu shows ends the program, even when the modes
+// are slow to reach the terminal. In the terminal's canonical mode the
+// kernel would have taken it as its own end of a line, and it would have
+// reached the program as nothing at all.
+TEST(Terminale, ModiPropriPrimaDelMenu) {
+#ifdef CONTASEGNI_SANITIZZATO
+  GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
+#endif
+  avvio a;
+  a.precarica = MODI_IN_RITARDO;
+  terminale t(a);
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("\x04");
+  ASSERT_TRUE(t.aspetta("Fine del programma"));
+  t.digita("k");
+  EXPECT_EQ(t.fine(), 0);
+}
+
 // A line longer than the reads' block: its rest is kept for the next
 // read, whose y comes from it.
 TEST(Terminale, RigaPiuLungaDelBlocco) {
