@@ -4,6 +4,8 @@
 // ends the process, a stop) gives the user's modes back first.
 #pragma once
 
+#include "risveglio.h"
+
 #include <csignal>
 #include <termios.h>
 
@@ -16,17 +18,6 @@ void prendi_modi(int terminale, const termios &utente, const termios &propri);
 // change the modes: a job in the background leaves them to the shell. A
 // terminal that is no controlling one has no background.
 bool in_primo_piano(int terminale);
-
-// How a sleep ended.
-enum class risveglio {
-  pronto,    // the descriptor has input (the keyboard: keys joined its queue)
-  scaduta,   // the time ran out
-  ripresa,   // continued in the foreground, with no stop before
-  dopo_stop, // continued in the foreground after a stop
-  finestra,  // the window's size changed
-  chiusa,    // the terminal was hung up, or its input ended
-  errore     // the sleep, or the read after it, failed
-};
 
 // Sleep until descrittore has input, at most ms milliseconds (-1: for
 // ever), or until a continuation or a change of the window's size comes.

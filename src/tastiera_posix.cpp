@@ -8,7 +8,7 @@
 // and Ctrl-\ still raise their signals. The keys are read as they come
 // and kept in the program's queue, in order, whatever takes them later.
 
-#include "tastiera_posix.h"
+#include "tastiera.h"
 
 #include "segnali_posix.h"
 #include "sistema.h"

@@ -1,10 +1,11 @@
-// The keyboard at a POSIX terminal: the terminal the keys come from, in
-// the program's own modes from its first use (before the first screen)
-// to the end, and the keys read from it, kept in order until a read or a
-// key wait takes them.
+// The keyboard the program reads key by key: the terminal the keys come
+// from, in the program's own modes from its first use (before the first
+// screen) to the end, and the keys read from it, kept in order until a
+// read or a key wait takes them. One implementation per platform that
+// reads keys itself (a POSIX terminal, the page), chosen by the build.
 #pragma once
 
-#include "segnali_posix.h"
+#include "risveglio.h"
 
 #include <cstddef>
 #include <string>

@@ -1,0 +1,236 @@
+// The waits at a keyboard the program reads key by key (a POSIX terminal,
+// the page): the key wait, and the read of a line the program edits and
+// echoes itself. The keys come through the keyboard's queue, in the order
+// typed.
+
+#include "attesa_tastiera.h"
+
+#include "editor_riga.h"
+#include "sistema.h"
+#include "tasti.h"
+#include "tastiera.h"
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+// How long the rest of a key's bytes may take to arrive after its first;
+// a lone Esc is a key once this has passed.
+constexpr int seguito_ms = 40;
+constexpr std::string_view a_inizio_riga = "\r";
+// A new line, as the program's output makes it: the terminal starts it
+// at its first column.
+constexpr std::string_view a_capo = "\n";
+
+// The first key typed from offset da of the queue, once whole: taken out
+// of the queue. A stop or a continuation meanwhile shows the prompt again.
+fine_attesa un_tasto(std::size_t da, std::string_view invito) {
+  std::string &coda = tasti_in_coda();
+  bool completi = false;
+  for (;;) {
+    std::string_view nuovi = std::string_view(coda).substr(da);
+    tasto t = decodifica_tasto(nuovi, completi);
+    if (t.lunghezza > 0) {
+      coda.erase(da, t.lunghezza);
+      return {0, 0};
+    }
+    switch (aspetta_tasti(nuovi.empty() ? per_sempre : seguito_ms)) {
+    case risveglio::scaduta:
+      completi = true;
+      break;
+    case risveglio::ripresa:
+    case risveglio::dopo_stop:
+      if (int errore = mostra_di_nuovo(invito); errore != 0) {
+        return {errore, 0};
+      }
+      break;
+    case risveglio::chiusa: // a hung-up terminal ends the wait
+      return {0, 0};
+    case risveglio::errore:
+      return {0, errore_tastiera()};
+    default:
+      break;
+    }
+  }
+}
+
+} // namespace
+
+// A continuation may find the cursor on a line of the shell's.
+int mostra_di_nuovo(std::string_view invito) {
+  if (invito.empty() || !uscita_terminale()) {
+    return 0;
+  }
+  std::string riga(a_inizio_riga);
+  riga += invito;
+  return scrivi_uscita(riga.data(), riga.size());
+}
+
+// The keys typed before the screen shows stay in the queue, for the reads
+// when the data come from the keyboard: only keys after them answer.
+fine_attesa aspetta_tasto(std::string_view schermo, std::string_view invito) {
+  if (tastiera() < 0) {
+    return {scrivi_uscita(schermo.data(), schermo.size()), 0};
+  }
+  leggi_tasti_pronti();
+  const std::size_t prima = tasti_in_coda().size();
+  fine_attesa fine = {scrivi_uscita(schermo.data(), schermo.size()), 0};
+  if (fine.scrittura != 0) {
+    return fine;
+  }
+  return un_tasto(prima, invito);
+}
+
+namespace {
+
+// A line being typed at the keyboard, on the screen after its prompt.
+struct in_modifica {
+  riga_digitata riga;
+  std::string_view invito; // the prompt's line, as shown
+  int larghezza = 0;       // the terminal's columns
+  int colonna = 0;         // where the prompt ends
+  int riga_cursore = 0;    // the cursor's row below the prompt's end
+  riga_digitata mostrata;  // the line as the screen shows it
+};
+
+// Where the prompt ends on the terminal as wide as it is now.
+void misura(in_modifica &m) {
+  m.larghezza = colonne_tastiera();
+  m.colonna = dopo_il_testo(m.invito, 0, m.larghezza).colonna;
+}
+
+// Draw the line after its prompt; tutta, even where the screen shows it
+// as it is.
+int disegna(in_modifica &m, bool tutta = false) {
+  if (!tutta && m.riga.testo == m.mostrata.testo &&
+      m.riga.cursore == m.mostrata.cursore) {
+    return 0;
+  }
+  const std::string &prima = m.mostrata.testo;
+  const std::string &ora = m.riga.testo;
+  std::string byte;
+  if (!tutta && m.mostrata.cursore == prima.size() &&
+      m.riga.cursore == ora.size() &&
+      ora.compare(0, prima.size(), prima) == 0) {
+    // typed at the end, as a terminal's echo shows it, wrapping as it goes
+    byte = ora.substr(prima.size());
+    m.riga_cursore = dopo_il_testo(ora, m.colonna, m.larghezza).riga;
+  } else {
+    byte = disegna_riga(m.riga, m.colonna, m.larghezza, m.riga_cursore);
+  }
+  m.mostrata = m.riga;
+  return scrivi_tastiera(byte);
+}
+
+// The prompt's line from its start, then the line: after a stop the
+// cursor is on a line of the shell's; after a change of the window's
+// size, the prompt's start is found at the old width.
+int ridisegna_tutto(in_modifica &m, bool dal_punto_dov_e) {
+  int righe_sopra =
+      dal_punto_dov_e
+          ? 0
+          : m.riga_cursore + dopo_il_testo(m.invito, 0, m.larghezza).riga;
+  misura(m);
+  m.mostrata = m.riga;
+  return scrivi_tastiera(disegna_da_capo(m.riga, m.invito, righe_sopra,
+                                         m.larghezza, m.riga_cursore));
+}
+
+// Apply the whole keys in the queue, up to the one that ends the line;
+// parziale tells whether a key's start is left waiting for its rest.
+effetto applica_coda(in_modifica &m, bool completi, bool &parziale) {
+  std::string &coda = tasti_in_coda();
+  std::size_t usati = 0;
+  effetto e = effetto::modificata;
+  parziale = false;
+  while (usati < coda.size()) {
+    std::string_view resto = std::string_view(coda).substr(usati);
+    tasto t = decodifica_tasto(resto, completi);
+    if (t.lunghezza == 0) {
+      parziale = true;
+      break;
+    }
+    usati += t.lunghezza;
+    e = applica_tasto(m.riga, t, resto.substr(0, t.lunghezza));
+    if (e != effetto::modificata) {
+      break;
+    }
+  }
+  coda.erase(0, usati);
+  return e;
+}
+
+// The line handed to the reads: what did not fit in their block waits
+// for the next read.
+std::string da_consegnare;
+
+dati_letti consegna(char *blocco, std::size_t massimo) {
+  std::size_t n = da_consegnare.copy(blocco, massimo);
+  da_consegnare.erase(0, n);
+  return {0, n, true};
+}
+
+// The line done: the cursor after its end, then to a new line.
+int concludi(in_modifica &m) {
+  m.riga.cursore = m.riga.testo.size();
+  if (int errore = disegna(m); errore != 0) {
+    return errore;
+  }
+  da_consegnare = m.riga.testo + "\n";
+  return scrivi_tastiera(a_capo);
+}
+
+} // namespace
+
+// The keys waiting in the queue come first, each batch drawn once.
+
+dati_letti riga_dalla_tastiera(std::string_view riga, char *blocco,
+                               std::size_t massimo) {
+  if (!da_consegnare.empty()) {
+    return consegna(blocco, massimo);
+  }
+  in_modifica m;
+  m.invito = uscita_terminale() ? riga : std::string_view();
+  misura(m);
+  bool completi = false;
+  for (;;) {
+    bool parziale = false;
+    effetto e = applica_coda(m, completi, parziale);
+    completi = false;
+    if (e == effetto::fine) {
+      return {0, 0, false};
+    }
+    int errore = e == effetto::conclusa ? concludi(m) : disegna(m);
+    if (errore != 0) {
+      return {errore, 0, false};
+    }
+    if (e == effetto::conclusa) {
+      return consegna(blocco, massimo);
+    }
+    switch (aspetta_tasti(parziale ? seguito_ms : per_sempre)) {
+    case risveglio::scaduta:
+      completi = true;
+      break;
+    case risveglio::dopo_stop:
+      errore = ridisegna_tutto(m, true);
+      break;
+    case risveglio::ripresa:
+      errore = disegna(m, true);
+      break;
+    case risveglio::finestra:
+      errore = ridisegna_tutto(m, false);
+      break;
+    case risveglio::chiusa: // as Ctrl-D
+      tasti_in_coda().push_back('\x04');
+      break;
+    case risveglio::errore:
+      return {errore_tastiera(), 0, false};
+    case risveglio::pronto:
+      break;
+    }
+    if (errore != 0) {
+      return {errore, 0, false};
+    }
+  }
+}
