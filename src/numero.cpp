@@ -30,9 +30,12 @@ float arrotonda_esatto(const decimale &d, bool negativo) {
   e = std::clamp(e, -esponente_limite, esponente_limite);
   *p++ = 'e';
   p = std::to_chars(p, testo + sizeof testo - 1, e).ptr;
+#if __cpp_lib_to_chars >= 201611L
+  // a C++ library without the conversion of floats has only strtof
   if (std::from_chars(testo, p, f).ec == std::errc()) {
     return f;
   }
+#endif
   *p = '\0';
   f = std::strtof(testo, nullptr);
   if (std::isinf(f)) {

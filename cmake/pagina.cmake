@@ -1,0 +1,32 @@
+# The program as one web page: built by emscripten into JavaScript with its
+# WebAssembly inside, then put into one HTML file with the terminal from
+# npm (node_modules, made by "npm ci") and the page's own script, so that
+# the file opened from disk runs with no server and no network.
+
+# Reads block until the page has keys: the program's stack is set aside
+# meanwhile (Asyncify), and every indirect call may be on that way.
+target_link_options(contasegni PRIVATE
+  -sASYNCIFY -sSINGLE_FILE -sMODULARIZE -sEXPORT_NAME=creaContasegni
+  -sENVIRONMENT=web -sFILESYSTEM=0 -sEXIT_RUNTIME -sALLOW_MEMORY_GROWTH)
+
+set(XTERM ${PROJECT_SOURCE_DIR}/node_modules/@xterm/xterm)
+if(NOT EXISTS ${XTERM}/lib/xterm.js)
+  message(FATAL_ERROR
+    "The page's terminal is missing: run \"npm ci\" in ${PROJECT_SOURCE_DIR}")
+endif()
+
+set(PAGINA ${CMAKE_BINARY_DIR}/contasegni.html)
+add_custom_command(OUTPUT ${PAGINA}
+  COMMAND ${CMAKE_COMMAND}
+          -DMODELLO=${PROJECT_SOURCE_DIR}/src/pagina.html
+          -DSTILE_TERMINALE=${XTERM}/css/xterm.css
+          -DTERMINALE=${XTERM}/lib/xterm.js
+          -DPROGRAMMA=$<TARGET_FILE:contasegni>
+          -DSCRIPT_PAGINA=${PROJECT_SOURCE_DIR}/src/pagina.js
+          -DUSCITA=${PAGINA}
+          -P ${PROJECT_SOURCE_DIR}/cmake/pagina_in_un_file.cmake
+  DEPENDS contasegni src/pagina.html src/pagina.js
+          cmake/pagina_in_un_file.cmake ${XTERM}/lib/xterm.js
+          ${XTERM}/css/xterm.css
+  COMMENT "The page: contasegni.html")
+add_custom_target(pagina ALL DEPENDS ${PAGINA})

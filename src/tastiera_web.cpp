@@ -1,0 +1,82 @@
+// The keyboard of the page: the keys typed or pasted into its terminal,
+// which the page keeps in order until the program takes them. The page's
+// terminal only carries bytes: what a POSIX terminal's own modes would
+// still do to them is done here (a carriage return becomes a new line;
+// Ctrl-C and Ctrl-\ end the program, as their signals would).
+
+#include "tastiera.h"
+
+#include "sistema.h"
+
+#include <cstdlib>
+#include <emscripten.h>
+
+namespace {
+
+constexpr char ritorno = '\r';
+constexpr char nuova_riga = '\n';
+constexpr char interruzione = '\x03'; // Ctrl-C
+constexpr char abbandono = '\x1c';    // Ctrl-backslash
+// The exit status of a program ended by those signals' numbers.
+constexpr int fine_da_interruzione = 128 + 2;
+constexpr int fine_da_abbandono = 128 + 3;
+constexpr int blocco_tasti = 4096;
+
+std::string coda;
+
+} // namespace
+
+// Wait until the page holds keys (1) or ms milliseconds have passed (0;
+// -1: for ever); the page goes on meanwhile.
+EM_ASYNC_JS(int, aspetta_la_pagina, (int ms), {
+  return await Module.attendiTasti(ms);
+});
+
+// Take at most massimo of the keys the page holds.
+EM_JS(int, prendi_dalla_pagina, (char *blocco, int massimo), {
+  const n = Math.min(massimo, Module.tasti.length);
+  HEAPU8.set(Module.tasti.subarray(0, n), blocco);
+  Module.tasti = Module.tasti.slice(n);
+  return n;
+});
+
+// The width of the page's terminal.
+EM_JS(int, colonne_della_pagina, (), { return Module.colonne(); });
+
+// The page's keyboard is always there: no descriptor, no modes to take.
+int tastiera() { return 0; }
+
+bool dati_dalla_tastiera() { return ingresso_terminale(); }
+
+std::string &tasti_in_coda() { return coda; }
+
+void leggi_tasti_pronti() {
+  char blocco[blocco_tasti];
+  int n = 0;
+  while ((n = prendi_dalla_pagina(blocco, blocco_tasti)) > 0) {
+    for (int i = 0; i < n; ++i) {
+      char c = blocco[i];
+      if (c == interruzione || c == abbandono) {
+        std::_Exit(c == interruzione ? fine_da_interruzione
+                                     : fine_da_abbandono);
+      }
+      coda.push_back(c == ritorno ? nuova_riga : c);
+    }
+  }
+}
+
+risveglio aspetta_tasti(int ms) {
+  if (aspetta_la_pagina(ms) == 0) {
+    return risveglio::scaduta;
+  }
+  leggi_tasti_pronti();
+  return risveglio::pronto;
+}
+
+int errore_tastiera() { return 0; }
+
+int scrivi_tastiera(std::string_view byte) {
+  return scrivi_uscita(byte.data(), byte.size());
+}
+
+int colonne_tastiera() { return colonne_della_pagina(); }

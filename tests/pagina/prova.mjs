@@ -1,0 +1,109 @@
+// Run the page's cases in one browser engine, with the page opened from
+// disk: node prova.mjs ENGINE PAGE. Exit status 0 when all pass, 1 when
+// one fails, 77 (skipped) when the engine or the page is not here.
+
+import { existsSync } from 'node:fs';
+import { pathToFileURL } from 'node:url';
+import { casi } from './casi.mjs';
+import { avvia_motore, manca } from './motori.mjs';
+
+const saltata = 77;
+const [nome_motore, pagina] = process.argv.slice(2);
+const attesa_ms = 20000; // a screen's deadline, on a busy machine
+
+// Tabs to the next eighth column, as the terminal shows them.
+function espandi(riga) {
+  let fuori = '';
+  for (const c of riga) {
+    fuori += c === '\t' ? ' '.repeat(8 - (fuori.length % 8)) : c;
+  }
+  return fuori;
+}
+
+// The rows a screen shows at the end of its text (the window's 25 rows at
+// most), and the cursor's column after it.
+function atteso(testo) {
+  const righe = testo.split('\n').map(espandi);
+  const colonna = righe[righe.length - 1].length;
+  return { righe: righe.slice(-25).map((r) => r.trimEnd()), colonna };
+}
+
+// Wait until the page shows what a step expects, or its deadline passes.
+async function aspetta(motore, passo) {
+  const voluto = passo.schermo === undefined ? null : atteso(passo.schermo);
+  const limite = Date.now() + attesa_ms;
+  let visto = null;
+  for (;;) {
+    visto = await motore.leggi();
+    const schermo_ok = !voluto || (visto.colonna === voluto.colonna &&
+      JSON.stringify(visto.righe) === JSON.stringify(voluto.righe));
+    const stato_ok = passo.stato === undefined || visto.stato === passo.stato;
+    if (schermo_ok && stato_ok) return null;
+    if (visto.stato.startsWith('Errore')) break;
+    if (Date.now() > limite) break;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  return 'waited for\n' + (voluto ? voluto.righe.join('\n') + '\n(cursor at column ' +
+    voluto.colonna + ')\n' : '') + (passo.stato !== undefined ? 'status: ' + passo.stato + '\n' : '') +
+    'but the page shows\n' + visto.righe.join('\n') + '\n(cursor at column ' +
+    visto.colonna + ')\nstatus: ' + visto.stato;
+}
+
+// One step's action.
+async function fai(motore, passo) {
+  if (passo.digita !== undefined) await motore.digita(passo.digita);
+  if (passo.ctrl !== undefined) await motore.ctrl(passo.ctrl);
+  if (passo.incolla !== undefined) await motore.incolla(passo.incolla);
+  if (passo.file !== undefined) await motore.lascia_file(passo.file.nome, passo.file.testo);
+  if (passo.clic !== undefined) await motore.clic(passo.clic);
+}
+
+// What the page asked for besides itself: nothing may leave it.
+function fuori_pagina(url, indirizzi) {
+  return indirizzi.filter((u) => u !== url && !u.startsWith('data:'));
+}
+
+async function caso(nome_caso, passi, url) {
+  const motore = await avvia_motore(nome_motore);
+  const guasti = [];
+  try {
+    await motore.apri(url);
+    for (const [i, passo] of passi.entries()) {
+      await fai(motore, passo);
+      const errore = await aspetta(motore, passo);
+      if (errore) {
+        guasti.push('step ' + (i + 1) + ': ' + errore);
+        break;
+      }
+    }
+    const visto = await motore.leggi();
+    const altrove = fuori_pagina(url, [...motore.richieste, ...visto.risorse]);
+    if (altrove.length > 0) guasti.push('requests besides the page: ' + altrove.join(' '));
+    if (motore.errori.length > 0) guasti.push('page errors: ' + motore.errori.join('; '));
+  } finally {
+    await motore.chiudi();
+  }
+  return guasti;
+}
+
+async function principale() {
+  const perche = !existsSync(pagina ?? '')
+    ? 'the page ' + pagina + ' was not built (emscripten, Debian package emscripten, and "npm ci")'
+    : manca(nome_motore);
+  if (perche) {
+    console.log('[  SKIPPED ] ' + perche);
+    return saltata;
+  }
+  const url = pathToFileURL(pagina).href;
+  let falliti = 0;
+  for (const c of casi) {
+    const guasti = await caso(c.nome, c.passi, url);
+    console.log((guasti.length ? '[  FAILED  ] ' : '[       OK ] ') + nome_motore + ': ' + c.nome);
+    for (const g of guasti) console.log(g);
+    falliti += guasti.length ? 1 : 0;
+  }
+  console.log(casi.length + ' cases, ' + falliti + ' failed');
+  return falliti > 0 || casi.length === 0 ? 1 : 0;
+}
+
+process.exitCode = await principale();
