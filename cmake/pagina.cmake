@@ -6,11 +6,15 @@
 # Reads block until the page has keys: the program's stack is set aside
 # meanwhile (Asyncify), and every indirect call may be on that way.
 target_link_options(contasegni PRIVATE
-  -sASYNCIFY -sSINGLE_FILE -sMODULARIZE -sEXPORT_NAME=creaContasegni
+  -sASYNCIFY -sASYNCIFY_IMPORTS=aspetta_la_pagina -sSINGLE_FILE -sMODULARIZE -sEXPORT_NAME=creaContasegni
   -sENVIRONMENT=web -sFILESYSTEM=0 -sEXIT_RUNTIME -sALLOW_MEMORY_GROWTH)
 
 set(XTERM ${PROJECT_SOURCE_DIR}/node_modules/@xterm/xterm)
-if(NOT EXISTS ${XTERM}/lib/xterm.js)
+# the widths of today's Unicode, where an emoji takes two columns, as the
+# program's line editor counts them
+set(LARGHEZZE
+    ${PROJECT_SOURCE_DIR}/node_modules/@xterm/addon-unicode11/lib/addon-unicode11.js)
+if(NOT EXISTS ${XTERM}/lib/xterm.js OR NOT EXISTS ${LARGHEZZE})
   message(FATAL_ERROR
     "The page's terminal is missing: run \"npm ci\" in ${PROJECT_SOURCE_DIR}")
 endif()
@@ -21,12 +25,13 @@ add_custom_command(OUTPUT ${PAGINA}
           -DMODELLO=${PROJECT_SOURCE_DIR}/src/pagina.html
           -DSTILE_TERMINALE=${XTERM}/css/xterm.css
           -DTERMINALE=${XTERM}/lib/xterm.js
+          -DLARGHEZZE=${LARGHEZZE}
           -DPROGRAMMA=$<TARGET_FILE:contasegni>
           -DSCRIPT_PAGINA=${PROJECT_SOURCE_DIR}/src/pagina.js
           -DUSCITA=${PAGINA}
           -P ${PROJECT_SOURCE_DIR}/cmake/pagina_in_un_file.cmake
   DEPENDS contasegni src/pagina.html src/pagina.js
-          cmake/pagina_in_un_file.cmake ${XTERM}/lib/xterm.js
+          cmake/pagina_in_un_file.cmake ${XTERM}/lib/xterm.js ${LARGHEZZE}
           ${XTERM}/css/xterm.css
   COMMENT "The page: contasegni.html")
 add_custom_target(pagina ALL DEPENDS ${PAGINA})

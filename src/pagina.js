@@ -13,7 +13,10 @@
     fontFamily: 'monospace',
     fontSize: 16,
     scrollback: 1000,
+    allowProposedApi: true, // the choice of Unicode's widths
   });
+  terminale.loadAddon(new Unicode11Addon.Unicode11Addon());
+  terminale.unicode.activeVersion = '11';
   const stato = document.getElementById('stato');
   const ricomincia = document.getElementById('ricomincia');
   const scelta_file = document.getElementById('file');
@@ -104,19 +107,26 @@
     di('Errore della pagina: ' + errore);
   }
 
-  // The program ends by unwinding its stack from a wait that a key ended:
-  // that is no error of the page.
-  window.addEventListener('unhandledrejection', (evento) => {
-    if (evento.reason && evento.reason.name === 'ExitStatus') {
-      evento.preventDefault();
-    }
-  });
+  window.addEventListener('error', (evento) => errore_della_pagina(evento.message));
+  window.addEventListener('unhandledrejection', (evento) => errore_della_pagina(evento.reason));
 
-  terminale.onData((testo) => {
+  // A character beyond the first 65536 may come as its two halves, one
+  // key event each: the first waits for the second.
+  let meta = '';
+
+  terminale.onData((dati) => {
     const run = corrente;
     if (run.finita) {
+      meta = '';
       avvia(null);
       return;
+    }
+    let testo = meta + dati;
+    meta = '';
+    const ultimo = testo.charCodeAt(testo.length - 1);
+    if (ultimo >= 0xd800 && ultimo <= 0xdbff) {
+      meta = testo.slice(-1);
+      testo = testo.slice(0, -1);
     }
     const nuovi = codifica.encode(testo);
     const tutti = new Uint8Array(run.tasti.length + nuovi.length);
@@ -171,7 +181,6 @@
         !tasto_giu) {
       terminale.input(evento.data, true);
     }
-    tasto_giu = false;
   });
   // what the tests of the page read the screen from
   window.contasegni = { terminale };

@@ -20,14 +20,13 @@ bool file_aperto = false;
 } // namespace
 
 // Bytes to the page's terminal, which shows them as they come.
-EM_JS(void, scrivi_pagina, (const char *blocco, int lunghezza), {
-  Module.scriviSchermo(HEAPU8.slice(blocco, blocco + lunghezza));
-});
+EM_JS(void, scrivi_pagina, (const char *blocco, int lunghezza),
+      { Module.scriviSchermo(HEAPU8.slice(blocco, blocco + lunghezza)); });
 
 // Whether the page holds a file of data by this name.
 EM_JS(int, file_della_pagina, (const char *nome), {
   const dati = Module.datiFile;
-  return dati && dati.nome === UTF8ToString(nome) ? 1 : 0;
+  return dati && dati.nome == = UTF8ToString(nome) ? 1 : 0;
 });
 
 // The next bytes of the page's file of data, at most massimo: 0 at its end.
@@ -90,6 +89,4 @@ void *prendi_memoria(std::size_t byte) { return std::malloc(byte); }
 
 void rendi_memoria(void *inizio, std::size_t) { std::free(inizio); }
 
-int pulisci_finestra() {
-  return scrivi_uscita(cancella, sizeof cancella - 1);
-}
+int pulisci_finestra() { return scrivi_uscita(cancella, sizeof cancella - 1); }

@@ -27,9 +27,21 @@ std::string coda;
 } // namespace
 
 // Wait until the page holds keys (1) or ms milliseconds have passed (0;
-// -1: for ever); the page goes on meanwhile.
-EM_ASYNC_JS(int, aspetta_la_pagina, (int ms), {
-  return await Module.attendiTasti(ms);
+// -1: for ever); the page goes on meanwhile. The program may end in what
+// follows the wait: its end unwinds the stack up to here, and is no
+// error of the page.
+EM_JS(int, aspetta_la_pagina, (int ms), {
+  return Asyncify.handleSleep((sveglia) = > {
+    Module.attendiTasti(ms).then((esito) = > {
+      try {
+        sveglia(esito);
+      } catch (fine) {
+        if (!fine || fine.name != = 'ExitStatus') {
+          throw fine;
+        }
+      }
+    });
+  });
 });
 
 // Take at most massimo of the keys the page holds.

@@ -42,9 +42,10 @@ const interrotto = 'Il programma è terminato (stato 130). Premi un tasto o «Av
 // The data of a file given to the page, and the same run typed.
 const dati_file = 'i\n2\n1.5 -2\n0 3\nf\n';
 
-// Each step does one thing (digita: keys, with \n as Enter; ctrl: a key
-// with Ctrl; incolla: a paste; file: a file dropped on the page; clic: a
-// button), then waits for the screen (schermo) or the status (stato).
+// Each step does one thing (digita: keys, with \n as Enter and \b as
+// Backspace; ctrl: a key with Ctrl; inserisci: text put in without keys;
+// incolla: a paste; file: a file dropped on the page; clic: a button),
+// then waits for the screen (schermo) or the status (stato).
 export const casi = [
   {
     nome: 'esempio',
@@ -94,12 +95,16 @@ export const casi = [
     nome: 'emoji',
     passi: [
       { schermo: menu },
+      // put in as an emoji picker or an on-screen keyboard puts it, it is
       // one character: one invalid choice
-      { digita: '😀\n', schermo: non_consentito },
+      { inserisci: '😀' },
+      { digita: '\n', schermo: non_consentito },
       { digita: 'k', schermo: menu },
       // one Backspace takes it away whole
       { digita: 'i\n', schermo: quanti },
-      { digita: '1😀\b\n', schermo: quanti + '1\n' + coppia(1) + x },
+      { digita: '1' },
+      { inserisci: '😀', schermo: quanti + '1😀' },
+      { digita: '\b\n', schermo: quanti + '1\n' + coppia(1) + x },
     ],
   },
   {

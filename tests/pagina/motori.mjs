@@ -29,12 +29,21 @@ const lascia_file = (nome, testo) => `(() => {
     { dataTransfer: dati, bubbles: true, cancelable: true }));
 })()`;
 
-// A paste into the terminal, as the browser hands it one.
+// A paste into the terminal, as the browser hands it one: the text on
+// the event's clipboard (which not every engine lets a page make).
 const incolla_testo = (testo) => `(() => {
-  const dati = new DataTransfer();
-  dati.setData('text/plain', ${JSON.stringify(testo)});
-  document.querySelector('.xterm-helper-textarea').dispatchEvent(
-    new ClipboardEvent('paste', { clipboardData: dati, bubbles: true, cancelable: true }));
+  const evento = new ClipboardEvent('paste', { bubbles: true, cancelable: true });
+  Object.defineProperty(evento, 'clipboardData',
+    { value: { getData: () => ${JSON.stringify(testo)} } });
+  document.querySelector('.xterm-helper-textarea').dispatchEvent(evento);
+})()`;
+
+// Text put into the terminal's input field with no key pressed, by the
+// browser's own editing command, as an emoji picker or an on-screen
+// keyboard puts it.
+const inserisci_testo = (testo) => `(() => {
+  document.querySelector('.xterm-helper-textarea').focus();
+  document.execCommand('insertText', false, ${JSON.stringify(testo)});
 })()`;
 
 const clic_su = (selettore) =>
@@ -108,6 +117,7 @@ async function con_webkit(percorso) {
   const base = 'http://127.0.0.1:' + porta;
   const chiedi = async (metodo, via, corpo) => {
     const r = await fetch(base + via, { method: metodo,
+      signal: AbortSignal.timeout(60000),
       headers: { 'Content-Type': 'application/json' },
       body: corpo === undefined ? undefined : JSON.stringify(corpo) });
     const risposta = await r.json();
@@ -120,7 +130,7 @@ async function con_webkit(percorso) {
     try {
       sessione = await chiedi('POST', '/session', { capabilities: { alwaysMatch: {
         'webkitgtk:browserOptions': { binary: minibrowser(),
-          args: ['--automation', '--headless'] } } } });
+          args: ['--automation'] } } } });
       break;
     } catch (e) {
       if (Date.now() > limite) { server.kill(); throw e; }
@@ -189,6 +199,7 @@ export async function avvia_motore(nome) {
     ...b,
     leggi: async () => JSON.parse(await b.valuta(leggi_pagina)),
     incolla: (testo) => b.valuta(incolla_testo(testo)),
+    inserisci: (testo) => b.valuta(inserisci_testo(testo)),
     lascia_file: (nome_file, testo) => b.valuta(lascia_file(nome_file, testo)),
     clic: (selettore) => b.valuta(clic_su(selettore)),
   };

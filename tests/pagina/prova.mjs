@@ -11,11 +11,16 @@ const saltata = 77;
 const [nome_motore, pagina] = process.argv.slice(2);
 const attesa_ms = 20000; // a screen's deadline, on a busy machine
 
+// The columns a character takes: two for an emoji (the only wide ones
+// in the cases), one for any other.
+const colonne = (c) => (c.codePointAt(0) >= 0x1f300 ? 2 : 1);
+const larghezza = (testo) => [...testo].reduce((n, c) => n + colonne(c), 0);
+
 // Tabs to the next eighth column, as the terminal shows them.
 function espandi(riga) {
   let fuori = '';
   for (const c of riga) {
-    fuori += c === '\t' ? ' '.repeat(8 - (fuori.length % 8)) : c;
+    fuori += c === '\t' ? ' '.repeat(8 - (larghezza(fuori) % 8)) : c;
   }
   return fuori;
 }
@@ -24,7 +29,7 @@ function espandi(riga) {
 // most), and the cursor's column after it.
 function atteso(testo) {
   const righe = testo.split('\n').map(espandi);
-  const colonna = righe[righe.length - 1].length;
+  const colonna = larghezza(righe[righe.length - 1]);
   return { righe: righe.slice(-25).map((r) => r.trimEnd()), colonna };
 }
 
@@ -54,6 +59,7 @@ async function fai(motore, passo) {
   if (passo.digita !== undefined) await motore.digita(passo.digita);
   if (passo.ctrl !== undefined) await motore.ctrl(passo.ctrl);
   if (passo.incolla !== undefined) await motore.incolla(passo.incolla);
+  if (passo.inserisci !== undefined) await motore.inserisci(passo.inserisci);
   if (passo.file !== undefined) await motore.lascia_file(passo.file.nome, passo.file.testo);
   if (passo.clic !== undefined) await motore.clic(passo.clic);
 }
