@@ -19,6 +19,9 @@ bool file_aperto = false;
 
 } // namespace
 
+// (JavaScript, which the formatter would split)
+// clang-format off
+
 // Bytes to the page's terminal, which shows them as they come.
 EM_JS(void, scrivi_pagina, (const char *blocco, int lunghezza),
       { Module.scriviSchermo(HEAPU8.slice(blocco, blocco + lunghezza)); });
@@ -26,7 +29,7 @@ EM_JS(void, scrivi_pagina, (const char *blocco, int lunghezza),
 // Whether the page holds a file of data by this name.
 EM_JS(int, file_della_pagina, (const char *nome), {
   const dati = Module.datiFile;
-  return dati && dati.nome == = UTF8ToString(nome) ? 1 : 0;
+  return dati && dati.nome === UTF8ToString(nome) ? 1 : 0;
 });
 
 // The next bytes of the page's file of data, at most massimo: 0 at its end.
@@ -37,6 +40,8 @@ EM_JS(int, leggi_file_della_pagina, (char *blocco, int massimo), {
   dati.letti += n;
   return n;
 });
+
+// clang-format on
 
 // Nothing to set up: the page has made the terminal before the program.
 void prepara_sistema() {}

@@ -30,19 +30,22 @@ std::string coda;
 // -1: for ever); the page goes on meanwhile. The program may end in what
 // follows the wait: its end unwinds the stack up to here, and is no
 // error of the page.
+// (JavaScript, which the formatter would split)
+// clang-format off
 EM_JS(int, aspetta_la_pagina, (int ms), {
-  return Asyncify.handleSleep((sveglia) = > {
-    Module.attendiTasti(ms).then((esito) = > {
+  return Asyncify.handleSleep((sveglia) => {
+    Module.attendiTasti(ms).then((esito) => {
       try {
         sveglia(esito);
       } catch (fine) {
-        if (!fine || fine.name != = 'ExitStatus') {
+        if (!fine || fine.name !== 'ExitStatus') {
           throw fine;
         }
       }
     });
   });
 });
+// clang-format on
 
 // Take at most massimo of the keys the page holds.
 EM_JS(int, prendi_dalla_pagina, (char *blocco, int massimo), {

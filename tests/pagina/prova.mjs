@@ -5,7 +5,6 @@
 import { existsSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
 import { casi } from './casi.mjs';
-import { avvia_motore, manca } from './motori.mjs';
 
 const saltata = 77;
 const [nome_motore, pagina] = process.argv.slice(2);
@@ -92,10 +91,21 @@ async function caso(nome_caso, passi, url) {
   return guasti;
 }
 
+let avvia_motore = null;
+
 async function principale() {
+  let motori = null;
+  try {
+    motori = await import('./motori.mjs');
+    await import('puppeteer-core');
+  } catch (e) {
+    console.log('[  SKIPPED ] the drivers of the browsers are not installed: run "npm ci" (' + e.message + ')');
+    return saltata;
+  }
+  avvia_motore = motori.avvia_motore;
   const perche = !existsSync(pagina ?? '')
     ? 'the page ' + pagina + ' was not built (emscripten, Debian package emscripten, and "npm ci")'
-    : manca(nome_motore);
+    : motori.manca(nome_motore);
   if (perche) {
     console.log('[  SKIPPED ] ' + perche);
     return saltata;
@@ -108,7 +118,7 @@ async function principale() {
     for (const g of guasti) console.log(g);
     falliti += guasti.length ? 1 : 0;
   }
-  console.log(casi.length + ' cases, ' + falliti + ' failed');
+  console.log(nome_motore + ': ' + casi.length + ' cases, ' + falliti + ' failed');
   return falliti > 0 || casi.length === 0 ? 1 : 0;
 }
 
