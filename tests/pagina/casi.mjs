@@ -44,8 +44,11 @@ const dati_file = 'i\n2\n1.5 -2\n0 3\nf\n';
 
 // Each step does one thing (digita: keys, with \n as Enter and \b as
 // Backspace; ctrl: a key with Ctrl; inserisci: text put in without keys;
-// incolla: a paste; file: a file dropped on the page; clic: a button),
-// then waits for the screen (schermo) or the status (stato).
+// incolla: a paste; file: a file dropped on the page; scegli_file: a file
+// chosen with the page's button; clic: a button; via_dal_terminale: the
+// focus taken away from the terminal; tocca: a tap on the terminal), then
+// waits for the screen (schermo), the status (stato) or a text in the
+// screen reader's copy of the screen (letto).
 export const casi = [
   {
     nome: 'esempio',
@@ -117,6 +120,27 @@ export const casi = [
       { digita: 'k', schermo: risultato(1, 0, 1, 1, 1, 0) },
       { digita: '\n', schermo: fine },
       { digita: 'k', stato: finito },
+    ],
+  },
+  {
+    nome: 'file dal pulsante',
+    passi: [
+      { schermo: menu },
+      { scegli_file: { nome: 'coppie.txt', testo: 'i\n1\n-4 0\n' },
+        schermo: quanti + '1\n' + coppia(1) + x + '-4 0\n' + y + '\n\n' + pausa,
+        stato: 'Il programma legge i dati dal file coppie.txt.' },
+      { digita: 'k', schermo: risultato(0, 1, 0, 0, 0, 1) },
+    ],
+  },
+  {
+    nome: 'lettore di schermo e tocco',
+    passi: [
+      // the screen reader's copy of the screen holds what it shows
+      { schermo: menu, letto: 'Menu\' Principale' },
+      { digita: 'x\n', schermo: non_consentito, letto: 'Il valore inserito non e\' consentito!!!' },
+      // a tap on the terminal gives it the keyboard, as on a tablet
+      { via_dal_terminale: true },
+      { tocca: true, digita: 'k', schermo: menu },
     ],
   },
   {

@@ -16,8 +16,10 @@ const leggi_pagina = `(() => {
   for (let i = 0; i <= b.cursorY; ++i) {
     righe.push(b.getLine(b.viewportY + i).translateToString(true).trimEnd());
   }
+  const lettore = document.querySelector('.xterm-accessibility-tree');
   return JSON.stringify({ righe, colonna: b.cursorX,
     stato: document.getElementById('stato').textContent,
+    letto: lettore ? lettore.textContent : '',
     risorse: performance.getEntriesByType('resource').map((r) => r.name) });
 })()`;
 
@@ -78,6 +80,13 @@ async function con_puppeteer(nome, percorso) {
         else if (c === '\b') await page.keyboard.press('Backspace');
         else await page.keyboard.type(c);
       }
+    },
+    async scegli_file(selettore, percorso) {
+      await (await page.$(selettore)).uploadFile(percorso);
+    },
+    async tocca(selettore) {
+      const r = await (await page.$(selettore)).boundingBox();
+      await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
     },
     async ctrl(lettera) {
       await page.keyboard.down('Control');
@@ -151,6 +160,19 @@ async function con_webkit(percorso) {
       { script: 'return ' + codice, args: [] }),
     digita: (testo) => scrivi([...testo].map((c) => tasti_webdriver[c] || c).join('')),
     ctrl: (lettera) => scrivi(controllo + lettera + '\uE000'),
+    async scegli_file(selettore, percorso) {
+      const e = Object.values(await chiedi('POST', via + '/element',
+        { using: 'css selector', value: selettore }))[0];
+      await chiedi('POST', via + '/element/' + e + '/value', { text: percorso });
+    },
+    async tocca(selettore) {
+      const e = await chiedi('POST', via + '/element',
+        { using: 'css selector', value: selettore });
+      await chiedi('POST', via + '/actions', { actions: [{ type: 'pointer', id: 'dito',
+        parameters: { pointerType: 'touch' }, actions: [
+          { type: 'pointerMove', origin: e, x: 0, y: 0 },
+          { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }] }] });
+    },
     async chiudi() {
       await chiedi('DELETE', via).catch(() => {});
       server.kill();

@@ -2,7 +2,9 @@
 // disk: node prova.mjs ENGINE PAGE. Exit status 0 when all pass, 1 when
 // one fails, 77 (skipped) when the engine or the page is not here.
 
-import { existsSync } from 'node:fs';
+import { existsSync, mkdtempSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { casi } from './casi.mjs';
 
@@ -42,19 +44,29 @@ async function aspetta(motore, passo) {
     const schermo_ok = !voluto || (visto.colonna === voluto.colonna &&
       JSON.stringify(visto.righe) === JSON.stringify(voluto.righe));
     const stato_ok = passo.stato === undefined || visto.stato === passo.stato;
-    if (schermo_ok && stato_ok) return null;
+    const letto_ok = passo.letto === undefined || visto.letto.includes(passo.letto);
+    if (schermo_ok && stato_ok && letto_ok) return null;
     if (visto.stato.startsWith('Errore')) break;
     if (Date.now() > limite) break;
     await new Promise((r) => setTimeout(r, 50));
   }
   return 'waited for\n' + (voluto ? voluto.righe.join('\n') + '\n(cursor at column ' +
     voluto.colonna + ')\n' : '') + (passo.stato !== undefined ? 'status: ' + passo.stato + '\n' : '') +
+    (passo.letto !== undefined ? 'for the screen reader: ' + passo.letto + '\n' : '') +
     'but the page shows\n' + visto.righe.join('\n') + '\n(cursor at column ' +
-    visto.colonna + ')\nstatus: ' + visto.stato;
+    visto.colonna + ')\nstatus: ' + visto.stato + '\nfor the screen reader: ' + visto.letto;
 }
 
 // One step's action.
 async function fai(motore, passo) {
+  if (passo.via_dal_terminale) await motore.valuta('document.activeElement.blur()');
+  if (passo.tocca) await motore.tocca('.xterm-screen');
+  if (passo.scegli_file !== undefined) {
+    const cartella = mkdtempSync(join(tmpdir(), 'contasegni-file-'));
+    const percorso = join(cartella, passo.scegli_file.nome);
+    writeFileSync(percorso, passo.scegli_file.testo);
+    await motore.scegli_file('#file', percorso);
+  }
   if (passo.digita !== undefined) await motore.digita(passo.digita);
   if (passo.ctrl !== undefined) await motore.ctrl(passo.ctrl);
   if (passo.incolla !== undefined) await motore.incolla(passo.incolla);
