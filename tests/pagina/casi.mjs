@@ -42,6 +42,7 @@ const interrotto = 'Il programma è terminato (stato 130). Premi un tasto o «Av
 // The data of a file given to the page, and the same run typed.
 const dati_file = 'i\n2\n1.5 -2\n0 3\nf\n';
 
+// A case runs in every engine, or in those it names (motori).
 // Each step does one thing (digita: keys, with \n as Enter and \b as
 // Backspace; ctrl: a key with Ctrl; inserisci: text put in without keys;
 // incolla: a paste; file: a file dropped on the page; scegli_file: a file
@@ -108,6 +109,18 @@ export const casi = [
       { digita: '1' },
       { inserisci: '😀', schermo: quanti + '1😀' },
       { digita: '\b\n', schermo: quanti + '1\n' + coppia(1) + x },
+    ],
+  },
+  {
+    // typed at the keyboard, as the drivers that can type it type it (as
+    // its two UTF-16 halves, in Firefox): still one character
+    nome: 'emoji dalla tastiera',
+    motori: ['chromium', 'firefox'],
+    passi: [
+      { schermo: menu },
+      { digita: 'i\n', schermo: quanti },
+      { digita: '2😀', schermo: quanti + '2😀' },
+      { digita: '\b\n', schermo: quanti + '2\n' + coppia(1) + x },
     ],
   },
   {

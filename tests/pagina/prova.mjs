@@ -1,6 +1,7 @@
 // Run the page's cases in one browser engine, with the page opened from
 // disk: node prova.mjs ENGINE PAGE. Exit status 0 when all pass, 1 when
-// one fails, 77 (skipped) when the engine or the page is not here.
+// one fails, 77 (skipped) when the engine or the page is not here. With
+// CASI=TEXT in the environment, only the cases whose name holds it run.
 
 import { existsSync, mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -105,6 +106,23 @@ async function caso(nome_caso, passi, url) {
 
 let avvia_motore = null;
 
+// The page's own policy refuses any request it might make: a fetch from
+// it (to a closed port of this machine) is refused before it goes out.
+async function nulla_esce(url) {
+  const motore = await avvia_motore(nome_motore);
+  try {
+    await motore.apri(url);
+    const esito = await motore.valuta(`new Promise((risolvi) => {
+      document.addEventListener('securitypolicyviolation', () => risolvi('refused'));
+      fetch('http://127.0.0.1:9/').then(() => risolvi('answered'), () => {});
+      setTimeout(() => risolvi('not refused'), 10000);
+    })`);
+    return esito === 'refused' ? null : 'a fetch from the page was ' + esito;
+  } finally {
+    await motore.chiudi();
+  }
+}
+
 async function principale() {
   let motori = null;
   try {
@@ -124,14 +142,21 @@ async function principale() {
   }
   const url = pathToFileURL(pagina).href;
   let falliti = 0;
-  for (const c of casi) {
+  const da_fare = casi.filter((c) => (!c.motori || c.motori.includes(nome_motore)) &&
+    c.nome.includes(process.env.CASI ?? ''));
+  for (const c of da_fare) {
     const guasti = await caso(c.nome, c.passi, url);
     console.log((guasti.length ? '[  FAILED  ] ' : '[       OK ] ') + nome_motore + ': ' + c.nome);
     for (const g of guasti) console.log(g);
     falliti += guasti.length ? 1 : 0;
   }
-  console.log(nome_motore + ': ' + casi.length + ' cases, ' + falliti + ' failed');
-  return falliti > 0 || casi.length === 0 ? 1 : 0;
+  const politica = await nulla_esce(url);
+  console.log((politica ? '[  FAILED  ] ' : '[       OK ] ') + nome_motore + ': nothing leaves the page');
+  if (politica) console.log(politica);
+  falliti += politica ? 1 : 0;
+  const quanti = da_fare.length + 1;
+  console.log(nome_motore + ': ' + quanti + ' cases, ' + falliti + ' failed');
+  return falliti > 0 || da_fare.length === 0 ? 1 : 0;
 }
 
 process.exitCode = await principale();
