@@ -46,8 +46,9 @@ const dati_file = 'i\n2\n1.5 -2\n0 3\nf\n';
 // Each step does one thing (digita: keys, with \n as Enter and \b as
 // Backspace; ctrl: a key with Ctrl; inserisci: text put in without keys;
 // incolla: a paste; file: a file dropped on the page; scegli_file: a file
-// chosen with the page's button; clic: a button; via_dal_terminale: the
-// focus taken away from the terminal; tocca: a tap on the terminal), then
+// chosen with the page's button; clic: a button; via_dal_terminale: a
+// click on the page's heading, which takes the keyboard away from the
+// terminal and starts the Tab order there; tocca: a tap on the terminal), then
 // waits for the screen (schermo), the status (stato) or a text in the
 // screen reader's copy of the screen (letto).
 export const casi = [
@@ -154,6 +155,19 @@ export const casi = [
       // a tap on the terminal gives it the keyboard, as on a tablet
       { via_dal_terminale: true },
       { tocca: true, digita: 'k', schermo: menu },
+    ],
+  },
+  {
+    // from the page's start (as from the address bar), Tab reaches the
+    // page's first button, and Enter presses it (the drivers that send
+    // keys to the page as a whole)
+    nome: 'pulsanti dalla tastiera',
+    motori: ['chromium', 'firefox'],
+    passi: [
+      { schermo: menu },
+      { digita: 'x\n', schermo: non_consentito },
+      { via_dal_terminale: true },
+      { digita: '\t\n', schermo: menu },
     ],
   },
   {

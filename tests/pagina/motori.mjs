@@ -78,12 +78,14 @@ async function con_puppeteer(nome, percorso) {
       for (const c of testo) {
         if (c === '\n') await page.keyboard.press('Enter');
         else if (c === '\b') await page.keyboard.press('Backspace');
+        else if (c === '\t') await page.keyboard.press('Tab');
         else await page.keyboard.type(c);
       }
     },
     async scegli_file(selettore, percorso) {
       await (await page.$(selettore)).uploadFile(percorso);
     },
+    clic_vero: (selettore) => page.click(selettore),
     async tocca(selettore) {
       const r = await (await page.$(selettore)).boundingBox();
       await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
@@ -160,6 +162,11 @@ async function con_webkit(percorso) {
       { script: 'return ' + codice, args: [] }),
     digita: (testo) => scrivi([...testo].map((c) => tasti_webdriver[c] || c).join('')),
     ctrl: (lettera) => scrivi(controllo + lettera + '\uE000'),
+    async clic_vero(selettore) {
+      const e = Object.values(await chiedi('POST', via + '/element',
+        { using: 'css selector', value: selettore }))[0];
+      await chiedi('POST', via + '/element/' + e + '/click', {});
+    },
     async scegli_file(selettore, percorso) {
       const e = Object.values(await chiedi('POST', via + '/element',
         { using: 'css selector', value: selettore }))[0];

@@ -60,7 +60,7 @@ async function aspetta(motore, passo) {
 
 // One step's action.
 async function fai(motore, passo) {
-  if (passo.via_dal_terminale) await motore.valuta('document.activeElement.blur()');
+  if (passo.via_dal_terminale) await motore.clic_vero('h1');
   if (passo.tocca) await motore.tocca('.xterm-screen');
   if (passo.scegli_file !== undefined) {
     const cartella = mkdtempSync(join(tmpdir(), 'contasegni-file-'));
