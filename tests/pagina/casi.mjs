@@ -80,10 +80,14 @@ export const casi = [
     nome: 'sessione incollata',
     passi: [
       { schermo: menu },
-      { incolla: 'i\n3\n1 2\n3 4\n-5 6\n',
+      // an x pasted after the pairs answers no pause: it waits for the
+      // next read, after whose prompt it shows
+      { incolla: 'i\n3\n1 2\n3 4\n-5 6\nx',
         schermo: quanti + '3\n' + coppia(1) + x + '1 2\n' + y + coppia(2) +
           x + '3 4\n' + y + coppia(3) + x + '-5 6\n' + y + '\n\n' + pausa },
       { digita: 'k', schermo: risultato(2, 1, 0, 3, 0, 0) },
+      { digita: '\n', schermo: menu + 'x' },
+      { digita: '\n', schermo: non_consentito },
     ],
   },
   {
