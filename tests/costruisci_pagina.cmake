@@ -2,6 +2,9 @@
 # the browsers; skipped, saying why, where emscripten or the terminal from
 # npm is missing. Run as: cmake -DSORGENTI=... -P this
 
+if(POLICY CMP0109)
+  cmake_policy(SET CMP0109 NEW) # a program found must be one that runs
+endif()
 find_program(EMCC emcc)
 if(NOT EMCC)
   message("[  SKIPPED ] emscripten not found (Debian package emscripten)")

@@ -3,7 +3,7 @@
 // WebDriver BiDi), WebKitGTK through its WebKitWebDriver.
 
 import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { accessSync, constants, existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -204,10 +204,20 @@ export const motori = {
   webkit: { programma: '/usr/bin/WebKitWebDriver', pacchetto: 'webkit2gtk-driver' },
 };
 
+// Whether a program is there and may be run.
+function eseguibile(percorso) {
+  try {
+    accessSync(percorso, constants.X_OK);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
 // Why an engine cannot run here, or null when it can.
 export function manca(nome) {
   const m = motori[nome];
-  if (!existsSync(m.programma)) {
+  if (!eseguibile(m.programma)) {
     return m.programma + ' not found (Debian package ' + m.pacchetto + ')';
   }
   if (nome === 'webkit' && !minibrowser()) {
