@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <poll.h>
 #include <sstream>
@@ -170,7 +171,10 @@ namespace {
 
 } // namespace
 
-esecuzione esegui(const richiesta &r) {
+namespace {
+
+// One run of the program, bounded by the request's time.
+esecuzione esegui_una_volta(const richiesta &r) {
   std::string ingresso = file_temporaneo(r.ingresso);
   std::string uscita = file_temporaneo("");
   std::string errori = file_temporaneo("");
@@ -221,6 +225,27 @@ esecuzione esegui(const richiesta &r) {
   unlink(ingresso.c_str());
   unlink(uscita.c_str());
   unlink(errori.c_str());
+  return e;
+}
+
+// Wine's server ends a client it finds broken with status 1, and tells why
+// on its own standard error, which is not the program's. The program
+// never ends with status 1 before saying why on its standard error, so a
+// run under wine that ends so, with nothing written at all, is wine's.
+bool fermata_da_wine(const esecuzione &e) {
+  return !nativo() && e.stato == 1 && e.uscita.empty() && e.errori.empty();
+}
+
+} // namespace
+
+esecuzione esegui(const richiesta &r) {
+  esecuzione e = esegui_una_volta(r);
+  if (fermata_da_wine(e)) {
+    // said in the case's log, so that a run again is never unseen
+    std::cerr << "wine ended the program with status 1 before it wrote "
+                 "anything; running it again, once\n";
+    e = esegui_una_volta(r);
+  }
   return e;
 }
 

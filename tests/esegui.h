@@ -58,6 +58,9 @@ bool emulato();
 // of a namespace made for a run has none of them.
 bool radice_vera();
 
+// Run the program as asked. Under wine, a run that wine's server ended
+// before the program wrote anything is run again, once, and the case's log
+// says so.
 esecuzione esegui(const richiesta &r);
 
 // Bytes as C escapes, for failure messages.

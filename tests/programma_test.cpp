@@ -11,11 +11,13 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <locale.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -727,6 +729,50 @@ TEST(Lingua, MotiviNellaLinguaDellUtente) {
   e = esegui(d);
   EXPECT_EQ(e.errori, std::string("contasegni: errore di lettura: ") +
                           std::strerror(EISDIR) + "\n");
+}
+
+// How a run ends under a stand-in for wine, which counts its starts.
+struct caso_lancio {
+  const char *nome;
+  const char *comportamento; // shell commands run before the program
+  int avvii;                 // how many starts the harness makes
+  int stato;
+  bool schermate; // the program's screens came
+};
+
+// The harness runs again, once, only a run that wine's server ended in
+// silence: a program that ends the same way every time, or says why it
+// failed, is reported as it ended.
+TEST(Esecuzione, SilenzioDiWineRipetutoUnaVolta) {
+  if (!nativo()) {
+    GTEST_SKIP() << "checks the harness with a stand-in for wine around the "
+                    "native program, once, in the native set";
+  }
+  const caso_lancio casi[] = {
+      {"silenzio la prima volta", "[ \"$avvii\" -gt 1 ] || exit 1", 2, 0, true},
+      {"silenzio ogni volta", "exit 1", 2, 1, false},
+      {"stato 1 con un motivo", "echo motivo >&2; exit 1", 1, 1, false},
+      {"stato 2 in silenzio", "exit 2", 1, 2, false},
+      {"programma che va", ":", 1, 0, true},
+  };
+  const std::string programma_nativo = programma();
+  for (const caso_lancio &c : casi) {
+    SCOPED_TRACE(c.nome);
+    const std::string conta = file_temporaneo("");
+    const std::string lancio = file_temporaneo(
+        "#!/bin/sh\necho >> '" + conta + "'\navvii=$(wc -l < '" + conta +
+        "')\n" + c.comportamento + "\nexec '" + programma_nativo +
+        "' \"$@\"\n");
+    ASSERT_EQ(chmod(lancio.c_str(), 0700), 0);
+    setenv("CONTASEGNI_WINE", lancio.c_str(), 1);
+    esecuzione e = esegui(richiesta{esempio});
+    unsetenv("CONTASEGNI_WINE");
+    EXPECT_EQ(leggi_file(conta).size(), static_cast<std::size_t>(c.avvii));
+    EXPECT_EQ(e.stato, c.stato);
+    EXPECT_EQ(e.uscita == schermate_esempio, c.schermate) << e.uscita;
+    std::remove(conta.c_str());
+    std::remove(lancio.c_str());
+  }
 }
 
 } // namespace
