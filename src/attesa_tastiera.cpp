@@ -137,11 +137,16 @@ int ridisegna_tutto(in_modifica &m, bool dal_punto_dov_e) {
                                          m.larghezza, m.riga_cursore));
 }
 
+// How much of the queue's start the lines have taken. It is cut off once
+// it is half the queue, so that a long paste, taken a line at a time,
+// costs time in step with its length, not with its square.
+std::size_t gia_presi = 0;
+
 // Apply the whole keys in the queue, up to the one that ends the line;
 // parziale tells whether a key's start is left waiting for its rest.
 effetto applica_coda(in_modifica &m, bool completi, bool &parziale) {
   std::string &coda = tasti_in_coda();
-  std::size_t usati = 0;
+  std::size_t usati = gia_presi;
   effetto e = effetto::modificata;
   parziale = false;
   while (usati < coda.size()) {
@@ -157,7 +162,11 @@ effetto applica_coda(in_modifica &m, bool completi, bool &parziale) {
       break;
     }
   }
-  coda.erase(0, usati);
+  gia_presi = usati;
+  if (gia_presi * 2 >= coda.size()) {
+    coda.erase(0, gia_presi);
+    gia_presi = 0;
+  }
   return e;
 }
 
