@@ -1,6 +1,7 @@
 // The page's size, and its time from the start of loading to the menu on
 // the screen, opened from disk in Chromium and Firefox ESR; then the time
-// a file of pairs dropped on it takes to show its last pause. It reports;
+// a file of pairs dropped on it, and the same pairs pasted, take to show
+// the last pause. It reports;
 // it asserts nothing. Run after "cmake --workflow --preset pagina":
 //     node bench/pagina.mjs [PAGE] [LOADS] [PAIRS]
 
@@ -67,7 +68,20 @@ async function misura(nome) {
     }, coppie);
     const h = await page.waitForFunction(mostra('Premere un tasto per continuare'), { polling: 20, timeout: 600000 });
     const file_ms = (await h.jsonValue()) - inizio;
-    return { tempi, file_ms };
+    // the same pairs pasted at the menu, as keys
+    const incolla = await browser.newPage();
+    await incolla.goto(url);
+    await incolla.waitForFunction(mostra('Menu\' Principale'), { polling: 5, timeout: 60000 });
+    const da = await incolla.evaluate((n) => {
+      let testo = 'i\r' + n + '\r';
+      for (let k = 0; k < n; ++k) testo += (k % 3) - 1 + ' ' + ((k % 5) - 2) + '.5\r';
+      const t = performance.now();
+      window.contasegni.terminale.paste(testo);
+      return t;
+    }, coppie);
+    const p = await incolla.waitForFunction(mostra('Premere un tasto per continuare'), { polling: 20, timeout: 600000 });
+    const incolla_ms = (await p.jsonValue()) - da;
+    return { tempi, file_ms, incolla_ms };
   } finally {
     await browser.close();
     rmSync(profilo, { recursive: true, force: true });
@@ -77,9 +91,10 @@ async function misura(nome) {
 console.log('page: ' + pagina + ', ' + statSync(pagina).size + ' bytes (' +
   (statSync(pagina).size / 1048576).toFixed(2) + ' MiB; limit 1.5 MB)');
 for (const nome of Object.keys(motori)) {
-  const { tempi, file_ms } = await misura(nome);
+  const { tempi, file_ms, incolla_ms } = await misura(nome);
   console.log(nome + ': load to menu, median of ' + caricamenti + ': ' +
     mediana(tempi).toFixed(0) + ' ms (best ' + Math.min(...tempi).toFixed(0) +
     ', worst ' + Math.max(...tempi).toFixed(0) + '); ' + coppie +
-    ' pairs from a dropped file to the pause: ' + file_ms.toFixed(0) + ' ms');
+    ' pairs from a dropped file to the pause: ' + file_ms.toFixed(0) +
+    ' ms, pasted: ' + incolla_ms.toFixed(0) + ' ms');
 }

@@ -51,7 +51,7 @@ EM_JS(int, aspetta_la_pagina, (int ms), {
 EM_JS(int, prendi_dalla_pagina, (char *blocco, int massimo), {
   const n = Math.min(massimo, Module.tasti.length);
   HEAPU8.set(Module.tasti.subarray(0, n), blocco);
-  Module.tasti = Module.tasti.slice(n);
+  Module.tasti = Module.tasti.subarray(n);
   return n;
 });
 
