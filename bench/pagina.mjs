@@ -1,8 +1,7 @@
 // The page's size, and its time from the start of loading to the menu on
 // the screen, opened from disk in Chromium and Firefox ESR; then the time
 // a file of pairs dropped on it, and the same pairs pasted, take to show
-// the last pause. It reports;
-// it asserts nothing. Run after "cmake --workflow --preset pagina":
+// the last pause. It reports; it asserts nothing. Run after "cmake --workflow --preset pagina":
 //     node bench/pagina.mjs [PAGE] [LOADS] [PAIRS]
 
 import { mkdtempSync, rmSync, statSync } from 'node:fs';
