@@ -149,12 +149,14 @@ async function con_webkit(percorso) {
     }
   }
   const via = '/session/' + sessione.sessionId;
-  const area = async () => (await chiedi('POST', via + '/element',
-    { using: 'css selector', value: '.xterm-helper-textarea' }));
-  const scrivi = async (testo) => {
-    const e = Object.values(await area())[0];
-    await chiedi('POST', via + '/element/' + e + '/value', { text: testo });
-  };
+  // The element a selector finds, as WebDriver refers to it, and its id.
+  const riferimento = (selettore) => chiedi('POST', via + '/element',
+    { using: 'css selector', value: selettore });
+  const elemento = async (selettore) => via + '/element/' +
+    Object.values(await riferimento(selettore))[0];
+  const scrivi_in = async (selettore, testo) =>
+    chiedi('POST', (await elemento(selettore)) + '/value', { text: testo });
+  const scrivi = (testo) => scrivi_in('.xterm-helper-textarea', testo);
   return {
     richieste: [], errori: [],
     apri: (url) => chiedi('POST', via + '/url', { url }),
@@ -162,19 +164,11 @@ async function con_webkit(percorso) {
       { script: 'return ' + codice, args: [] }),
     digita: (testo) => scrivi([...testo].map((c) => tasti_webdriver[c] || c).join('')),
     ctrl: (lettera) => scrivi(controllo + lettera + '\uE000'),
-    async clic_vero(selettore) {
-      const e = Object.values(await chiedi('POST', via + '/element',
-        { using: 'css selector', value: selettore }))[0];
-      await chiedi('POST', via + '/element/' + e + '/click', {});
-    },
-    async scegli_file(selettore, percorso) {
-      const e = Object.values(await chiedi('POST', via + '/element',
-        { using: 'css selector', value: selettore }))[0];
-      await chiedi('POST', via + '/element/' + e + '/value', { text: percorso });
-    },
+    clic_vero: async (selettore) =>
+      chiedi('POST', (await elemento(selettore)) + '/click', {}),
+    scegli_file: scrivi_in,
     async tocca(selettore) {
-      const e = await chiedi('POST', via + '/element',
-        { using: 'css selector', value: selettore });
+      const e = await riferimento(selettore);
       await chiedi('POST', via + '/actions', { actions: [{ type: 'pointer', id: 'dito',
         parameters: { pointerType: 'touch' }, actions: [
           { type: 'pointerMove', origin: e, x: 0, y: 0 },
