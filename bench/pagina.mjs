@@ -40,6 +40,28 @@ const mostra = (testo) => `(() => {
 
 const mediana = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
+// The milliseconds from an action on a page at its menu to the last
+// pause of the pairs; the action sees the pairs typed as testo, each line
+// ended by Enter.
+async function fino_alla_pausa(browser, azione) {
+  const page = await browser.newPage();
+  await page.goto(url);
+  await page.waitForFunction(mostra('Menu\' Principale'), { polling: 5, timeout: 60000 });
+  const inizio = await page.evaluate(`(() => {
+    const n = ${coppie};
+    let testo = 'i\\r' + n + '\\r';
+    for (let k = 0; k < n; ++k) testo += (k % 3) - 1 + ' ' + ((k % 5) - 2) + '.5\\r';
+    const t = performance.now();
+    ${azione};
+    return t;
+  })()`);
+  const fine = await page.waitForFunction(mostra('Premere un tasto per continuare'),
+    { polling: 20, timeout: 600000 });
+  const ms = (await fine.jsonValue()) - inizio;
+  await page.close();
+  return ms;
+}
+
 async function misura(nome) {
   const profilo = mkdtempSync(join(tmpdir(), 'contasegni-banco-'));
   const browser = await puppeteer.launch(motori[nome](profilo));
@@ -53,33 +75,15 @@ async function misura(nome) {
       await page.close();
     }
     // a file of pairs, dropped on the page: shown as typed, then counted
-    const page = await browser.newPage();
-    await page.goto(url);
-    await page.waitForFunction(mostra('Menu\' Principale'), { polling: 5, timeout: 60000 });
-    const inizio = await page.evaluate((n) => {
-      let testo = 'i\n' + n + '\n';
-      for (let k = 0; k < n; ++k) testo += (k % 3) - 1 + ' ' + ((k % 5) - 2) + '.5\n';
+    const file_ms = await fino_alla_pausa(browser, `(() => {
       const dati = new DataTransfer();
-      dati.items.add(new File([testo], 'coppie.txt'));
-      const t = performance.now();
-      document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: dati, bubbles: true, cancelable: true }));
-      return t;
-    }, coppie);
-    const h = await page.waitForFunction(mostra('Premere un tasto per continuare'), { polling: 20, timeout: 600000 });
-    const file_ms = (await h.jsonValue()) - inizio;
+      dati.items.add(new File([testo.replaceAll('\\r', '\\n')], 'coppie.txt'));
+      document.body.dispatchEvent(new DragEvent('drop',
+        { dataTransfer: dati, bubbles: true, cancelable: true }));
+    })()`);
     // the same pairs pasted at the menu, as keys
-    const incolla = await browser.newPage();
-    await incolla.goto(url);
-    await incolla.waitForFunction(mostra('Menu\' Principale'), { polling: 5, timeout: 60000 });
-    const da = await incolla.evaluate((n) => {
-      let testo = 'i\r' + n + '\r';
-      for (let k = 0; k < n; ++k) testo += (k % 3) - 1 + ' ' + ((k % 5) - 2) + '.5\r';
-      const t = performance.now();
-      window.contasegni.terminale.paste(testo);
-      return t;
-    }, coppie);
-    const p = await incolla.waitForFunction(mostra('Premere un tasto per continuare'), { polling: 20, timeout: 600000 });
-    const incolla_ms = (await p.jsonValue()) - da;
+    const incolla_ms = await fino_alla_pausa(browser,
+      'window.contasegni.terminale.paste(testo)');
     return { tempi, file_ms, incolla_ms };
   } finally {
     await browser.close();
