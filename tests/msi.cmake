@@ -26,9 +26,18 @@ set(ENV{WINEDEBUG} -all)
 unset(ENV{DISPLAY})
 unset(ENV{WAYLAND_DISPLAY})
 
-# Stop the check with a message, in one or more pieces.
+# What the prefix's own wine server says, kept apart from the commands'.
+set(registro_server ${CARTELLA}/wineserver.log)
+
+# Stop the check with a message, in one or more pieces, and the prefix's
+# server with it, after what it said.
 function(errore)
   list(JOIN ARGV "" testo)
+  if(EXISTS ${registro_server})
+    file(READ ${registro_server} detto)
+    string(APPEND testo "\nthe wine server said: '${detto}'")
+    execute_process(COMMAND ${SERVER} -k)
+  endif()
   message(FATAL_ERROR "${testo}")
 endfunction()
 
@@ -87,6 +96,22 @@ esegui(${WINE} wineboot --init)
 if(NOT stato EQUAL 0)
   errore("wine could not make its prefix (${stato}):\n${uscita}")
 endif()
+# One server for the whole check, which never shuts down between its
+# commands: a command started as an idle server shuts down could be ended
+# by it. It ends with the check (-k).
+execute_process(COMMAND ${SERVER} -w)
+execute_process(COMMAND ${SERVER} -p RESULT_VARIABLE stato
+  OUTPUT_QUIET ERROR_FILE ${registro_server})
+if(NOT stato EQUAL 0)
+  errore("no wine server of the check's own (${stato})")
+endif()
+# Its services, started now, live as long as it: they hold a file, not
+# the pipes a command's output is read from to their end.
+execute_process(COMMAND ${WINE} wineboot RESULT_VARIABLE stato
+  OUTPUT_FILE ${CARTELLA}/servizi.log ERROR_FILE ${CARTELLA}/servizi.log)
+if(NOT stato EQUAL 0)
+  errore("wine's services did not start (${stato})")
+endif()
 set(c ${CARTELLA}/prefisso/drive_c)
 # a 32-bit package's keys are in the registry's 32-bit view
 set(vista /reg:${BIT})
@@ -108,10 +133,20 @@ function(msiexec azione file)
   endif()
 endfunction()
 
+# A key the registry always has, read with reg's options: its output. A
+# failed read is no empty key.
+function(leggi_chiave chiave)
+  esegui(${WINE} reg query ${chiave} ${ARGN} ${vista})
+  if(NOT stato EQUAL 0)
+    errore("reg query ${chiave} ${ARGN} failed (${stato}): '${uscita}'")
+  endif()
+  set(uscita "${uscita}" PARENT_SCOPE)
+endfunction()
+
 # The entries of Add/Remove Programs, all their values, in voci; how many
 # in quante.
 function(entrate)
-  esegui(${WINE} reg query ${elenco} /s ${vista})
+  leggi_chiave(${elenco} /s)
   string(REGEX MATCHALL "Uninstall\\\\{" trovate "${uscita}")
   list(LENGTH trovate n)
   set(voci "${uscita}" PARENT_SCOPE)
@@ -156,10 +191,11 @@ function(niente_resta)
   file(GLOB cartelle LIST_DIRECTORIES true "${c}/${programmi}/contasegni"
        "${c}/Scuola/*")
   entrate()
-  esegui(${WINE} reg query "HKLM\\Software\\contasegni" ${vista})
-  if(resti OR cartelle OR NOT quante EQUAL 0 OR stato EQUAL 0)
+  leggi_chiave("HKLM\\Software")
+  string(FIND "${uscita}" "\\Software\\contasegni" chiave)
+  if(resti OR cartelle OR NOT quante EQUAL 0 OR NOT chiave EQUAL -1)
     errore("the uninstall left: ${resti} ${cartelle}, ${quante} entries, "
-           "key: ${uscita}")
+           "keys of HKLM\\Software: ${uscita}")
   endif()
 endfunction()
 
