@@ -1,7 +1,8 @@
 // The page's size, and its time from the start of loading to the menu on
 // the screen, opened from disk in Chromium and Firefox ESR; then the time
 // a file of pairs dropped on it, and the same pairs pasted, take to show
-// the last pause. It reports; it asserts nothing. Run after "cmake --workflow --preset pagina":
+// the last pause. It reports; it asserts nothing. Run after
+// "cmake --workflow --preset pagina":
 //     node bench/pagina.mjs [PAGE] [LOADS] [PAIRS]
 
 import { mkdtempSync, rmSync, statSync } from 'node:fs';
@@ -41,16 +42,17 @@ const mostra = (testo) => `(() => {
 const mediana = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
 // The milliseconds from an action on a page at its menu to the last
-// pause of the pairs; the action sees the pairs typed as testo, each line
-// ended by Enter.
-async function fino_alla_pausa(browser, azione) {
+// pause of the pairs. Both see the pairs as righe, a line each; what
+// prepara makes before the clock starts, azione uses.
+async function fino_alla_pausa(browser, prepara, azione) {
   const page = await browser.newPage();
   await page.goto(url);
   await page.waitForFunction(mostra('Menu\' Principale'), { polling: 5, timeout: 60000 });
   const inizio = await page.evaluate(`(() => {
     const n = ${coppie};
-    let testo = 'i\\r' + n + '\\r';
-    for (let k = 0; k < n; ++k) testo += (k % 3) - 1 + ' ' + ((k % 5) - 2) + '.5\\r';
+    let righe = 'i\\n' + n + '\\n';
+    for (let k = 0; k < n; ++k) righe += (k % 3) - 1 + ' ' + ((k % 5) - 2) + '.5\\n';
+    ${prepara};
     const t = performance.now();
     ${azione};
     return t;
@@ -75,14 +77,14 @@ async function misura(nome) {
       await page.close();
     }
     // a file of pairs, dropped on the page: shown as typed, then counted
-    const file_ms = await fino_alla_pausa(browser, `(() => {
-      const dati = new DataTransfer();
-      dati.items.add(new File([testo.replaceAll('\\r', '\\n')], 'coppie.txt'));
-      document.body.dispatchEvent(new DragEvent('drop',
-        { dataTransfer: dati, bubbles: true, cancelable: true }));
-    })()`);
-    // the same pairs pasted at the menu, as keys
+    const file_ms = await fino_alla_pausa(browser,
+      `const dati = new DataTransfer();
+      dati.items.add(new File([righe], 'coppie.txt'))`,
+      `document.body.dispatchEvent(new DragEvent('drop',
+        { dataTransfer: dati, bubbles: true, cancelable: true }))`);
+    // the same pairs pasted at the menu, as keys, each line ended by Enter
     const incolla_ms = await fino_alla_pausa(browser,
+      `const testo = righe.replaceAll('\\n', '\\r')`,
       'window.contasegni.terminale.paste(testo)');
     return { tempi, file_ms, incolla_ms };
   } finally {
