@@ -5,6 +5,7 @@
 
 #include "attesa_tastiera.h"
 
+#include "codifica.h"
 #include "editor_riga.h"
 #include "sistema.h"
 #include "tasti.h"
@@ -91,35 +92,47 @@ struct in_modifica {
   int larghezza = 0;       // the terminal's columns
   int colonna = 0;         // where the prompt ends
   int riga_cursore = 0;    // the cursor's row below the prompt's end
-  riga_digitata mostrata;  // the line as the screen shows it
+  // What the screen shows: the line's first mostrati bytes, ending at
+  // fine, with the cursor there; unless cambiata, the keys since have
+  // only added to the line's end, with the cursor after them.
+  std::size_t mostrati = 0;
+  posizione fine;
+  bool cambiata = false;
 };
 
 // Where the prompt ends on the terminal as wide as it is now.
 void misura(in_modifica &m) {
   m.larghezza = colonne_tastiera();
   m.colonna = dopo_il_testo(m.invito, 0, m.larghezza).colonna;
+  m.fine = {0, m.colonna};
+}
+
+// The line as drawn: the screen shows it whole.
+void disegnata(in_modifica &m) {
+  m.mostrati = m.riga.testo.size();
+  m.cambiata = false;
 }
 
 // Draw the line after its prompt; tutta, even where the screen shows it
-// as it is.
+// as it is. Keys typed at the end show as a terminal's echo shows them,
+// wrapping as they go, in time for what they add alone.
 int disegna(in_modifica &m, bool tutta = false) {
-  if (!tutta && m.riga.testo == m.mostrata.testo &&
-      m.riga.cursore == m.mostrata.cursore) {
-    return 0;
-  }
-  const std::string &prima = m.mostrata.testo;
-  const std::string &ora = m.riga.testo;
+  std::string_view ora = m.riga.testo;
   std::string byte;
-  if (!tutta && m.mostrata.cursore == prima.size() &&
-      m.riga.cursore == ora.size() &&
-      ora.compare(0, prima.size(), prima) == 0) {
-    // typed at the end, as a terminal's echo shows it, wrapping as it goes
-    byte = ora.substr(prima.size());
-    m.riga_cursore = dopo_il_testo(ora, m.colonna, m.larghezza).riga;
+  if (!tutta && !m.cambiata) {
+    if (m.mostrati == ora.size()) {
+      return 0;
+    }
+    std::string_view nuovi = ora.substr(m.mostrati);
+    byte = come_eco(nuovi);
+    m.fine = dopo_il_testo(nuovi, m.fine, m.larghezza);
+    m.riga_cursore = m.fine.riga;
   } else {
     byte = disegna_riga(m.riga, m.colonna, m.larghezza, m.riga_cursore);
+    m.fine =
+        dopo_il_testo(ora, inizio_testo(m.colonna, m.larghezza), m.larghezza);
   }
-  m.mostrata = m.riga;
+  disegnata(m);
   return scrivi_tastiera(byte);
 }
 
@@ -132,9 +145,28 @@ int ridisegna_tutto(in_modifica &m, bool dal_punto_dov_e) {
           ? 0
           : m.riga_cursore + dopo_il_testo(m.invito, 0, m.larghezza).riga;
   misura(m);
-  m.mostrata = m.riga;
-  return scrivi_tastiera(disegna_da_capo(m.riga, m.invito, righe_sopra,
-                                         m.larghezza, m.riga_cursore));
+  std::string byte = disegna_da_capo(m.riga, m.invito, righe_sopra, m.larghezza,
+                                     m.riga_cursore);
+  m.fine = dopo_il_testo(m.riga.testo, inizio_testo(m.colonna, m.larghezza),
+                         m.larghezza);
+  disegnata(m);
+  return scrivi_tastiera(byte);
+}
+
+// Apply one key to the line, and note whether it did more than add to
+// the line's end.
+effetto applica(in_modifica &m, tasto t, std::string_view byte) {
+  riga_digitata &r = m.riga;
+  bool in_fondo = r.cursore == r.testo.size();
+  effetto e = applica_tasto(r, t, byte);
+  if (t.tipo == tipo_tasto::nessuno ||
+      (t.tipo == tipo_tasto::carattere && in_fondo)) {
+    return e;
+  }
+  if (t.tipo != tipo_tasto::invio && t.tipo != tipo_tasto::fine_ingresso) {
+    m.cambiata = true;
+  }
+  return e;
 }
 
 // How much of the queue's start the lines have taken. It is cut off once
@@ -157,7 +189,7 @@ effetto applica_coda(in_modifica &m, bool completi, bool &parziale) {
       break;
     }
     usati += t.lunghezza;
-    e = applica_tasto(m.riga, t, resto.substr(0, t.lunghezza));
+    e = applica(m, t, resto.substr(0, t.lunghezza));
     if (e != effetto::modificata) {
       break;
     }
@@ -182,7 +214,10 @@ dati_letti consegna(char *blocco, std::size_t massimo) {
 
 // The line done: the cursor after its end, then to a new line.
 int concludi(in_modifica &m) {
-  m.riga.cursore = m.riga.testo.size();
+  if (m.riga.cursore != m.riga.testo.size()) {
+    m.riga.cursore = m.riga.testo.size();
+    m.cambiata = true;
+  }
   if (int errore = disegna(m); errore != 0) {
     return errore;
   }
@@ -200,7 +235,7 @@ dati_letti riga_dalla_tastiera(std::string_view riga, char *blocco,
     return consegna(blocco, massimo);
   }
   in_modifica m;
-  m.invito = uscita_terminale() ? riga : std::string_view();
+  m.invito = riga; // on the screen, whatever the output goes through
   misura(m);
   bool completi = false;
   for (;;) {

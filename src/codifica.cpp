@@ -16,6 +16,12 @@ constexpr std::uint32_t sostituto = 0xFFFD;
 constexpr char segno_di_controllo = '^';
 constexpr unsigned char cancella_carattere = 0x7F;
 constexpr unsigned char lettera_di_controllo = 0x40;
+constexpr unsigned char esc = 0x1B;
+// The C1 controls, U+0080 to U+009F: their second byte in UTF-8, after
+// C2, and the same bytes alone in an eight-bit encoding.
+constexpr unsigned char primo_c1_utf8 = 0xC2;
+constexpr unsigned char primo_c1 = 0x80;
+constexpr unsigned char ultimo_c1 = 0x9F;
 
 // Whether the n bytes begin with the mark; parziale is set when they are
 // too few to tell but begin as it does.
@@ -117,20 +123,65 @@ int seguito_utf8(unsigned char c) {
   return 0;
 }
 
-// Byte by byte, as the terminal's ECHOCTL shows what it does not print.
+std::size_t lunghezza_carattere(std::string_view testo, std::size_t i) {
+  std::size_t n = 1 + static_cast<std::size_t>(
+                          seguito_utf8(static_cast<unsigned char>(testo[i])));
+  if (testo.size() - i < n) {
+    return 1;
+  }
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((static_cast<unsigned char>(testo[i + k]) & 0xC0) != 0x80) {
+      return 1;
+    }
+  }
+  return n;
+}
+
+controllo controllo_iniziale(std::string_view testo) {
+  unsigned char c = static_cast<unsigned char>(testo[0]);
+  if ((c < ' ' && c != '\t' && c != '\n') || c == cancella_carattere) {
+    return {1, 2};
+  }
+  if (c == primo_c1_utf8 && testo.size() > 1) {
+    unsigned char d = static_cast<unsigned char>(testo[1]);
+    if (d >= primo_c1 && d <= ultimo_c1) {
+      return {2, 3};
+    }
+  }
+  if (c >= primo_c1 && c <= ultimo_c1) {
+    return {1, 3};
+  }
+  return {0, 0};
+}
+
+// Character by character, as the terminal's ECHOCTL shows what it does
+// not print, and the seven-bit form of a C1 control, which no terminal
+// then takes as one.
 std::string come_eco(std::string_view byte) {
   std::string mostrata;
-  for (std::size_t i = 0; i < byte.size(); ++i) {
+  mostrata.reserve(byte.size());
+  for (std::size_t i = 0; i < byte.size();) {
     unsigned char c = static_cast<unsigned char>(byte[i]);
     if (c == '\r' && i + 1 < byte.size() && byte[i + 1] == '\n') {
+      ++i;
       continue;
     }
-    if ((c < ' ' && c != '\t' && c != '\n') || c == cancella_carattere) {
+    controllo k = controllo_iniziale(byte.substr(i));
+    if (k.byte > 0) {
+      unsigned char ultimo = static_cast<unsigned char>(byte[i + k.byte - 1]);
       mostrata += segno_di_controllo;
-      mostrata += static_cast<char>(c ^ lettera_di_controllo);
-    } else {
-      mostrata += static_cast<char>(c);
+      if (k.colonne == 3) {
+        mostrata += static_cast<char>(esc ^ lettera_di_controllo);
+        mostrata += static_cast<char>(ultimo - lettera_di_controllo);
+      } else {
+        mostrata += static_cast<char>(ultimo ^ lettera_di_controllo);
+      }
+      i += k.byte;
+      continue;
     }
+    std::size_t n = lunghezza_carattere(byte, i);
+    mostrata.append(byte, i, n);
+    i += n;
   }
   return mostrata;
 }

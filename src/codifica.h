@@ -42,7 +42,23 @@ int seguito_utf8(unsigned char c);
 // the end of what was written.
 char *in_utf8(char *p, std::uint32_t c);
 
-// The bytes as a terminal's echo shows them when typed: a control byte as
-// ^ and its letter, a carriage return before a line feed left out (a
-// Windows line end is one line end).
+// How many bytes the character at offset i of testo takes: a lead byte
+// with all its continuation bytes, or else one byte alone.
+std::size_t lunghezza_carattere(std::string_view testo, std::size_t i);
+
+// The bytes of the control character at the start of testo that the echo
+// shows in other characters, and how many columns it shows in: a C0
+// control (tab and line feed aside) or DEL, as ^ and its letter; a C1
+// control, U+0080 to U+009F or such a byte alone, as its seven-bit form
+// (Esc and a letter) shows, ^[ and the letter. 0 bytes for any other.
+struct controllo {
+  std::size_t byte;
+  int colonne;
+};
+controllo controllo_iniziale(std::string_view testo);
+
+// The bytes as a terminal's echo shows them when typed: every control
+// character as controllo_iniziale tells, a carriage return before a line
+// feed left out (a Windows line end is one line end). Nothing they hold
+// can move the cursor or change how the terminal shows text.
 std::string come_eco(std::string_view byte);

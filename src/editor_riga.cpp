@@ -14,6 +14,8 @@ namespace {
 // Erase from the cursor to the end of the screen.
 constexpr std::string_view cancella_sotto = "\x1b[J";
 constexpr std::string_view a_inizio_riga = "\r";
+// Down a row, to its first column, scrolling at the screen's foot.
+constexpr std::string_view a_capo = "\n";
 constexpr int tabulazione = 8; // columns between tab stops
 
 // A control sequence that moves the cursor n times by its final letter.
@@ -21,25 +23,23 @@ std::string muovi(int n, char verso) {
   return n > 0 ? "\x1b[" + std::to_string(n) + verso : std::string();
 }
 
-// Whether a byte continues a UTF-8 character.
-bool seguito(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// The start of the character before offset i.
+// The start of the character before offset i: the longest character
+// that ends there, or else the byte alone.
 std::size_t precedente(std::string_view t, std::size_t i) {
-  while (i > 0 && seguito(t[--i])) {
+  for (std::size_t n = 4; n > 1; --n) {
+    if (i >= n &&
+        seguito_utf8(static_cast<unsigned char>(t[i - n])) ==
+            static_cast<int>(n - 1) &&
+        lunghezza_carattere(t, i - n) == n) {
+      return i - n;
+    }
   }
-  return i;
+  return i > 0 ? i - 1 : 0;
 }
 
 // The start of the character after the one at offset i.
 std::size_t successivo(std::string_view t, std::size_t i) {
-  if (i < t.size()) {
-    ++i;
-  }
-  while (i < t.size() && seguito(t[i])) {
-    ++i;
-  }
-  return i;
+  return i < t.size() ? i + lunghezza_carattere(t, i) : i;
 }
 
 // Whether the byte is white space in a line.
@@ -65,7 +65,7 @@ std::uint32_t punto_di_codice(std::string_view c) {
   if (b < 0x80) {
     return b;
   }
-  std::size_t n = 1 + static_cast<std::size_t>(seguito_utf8(b));
+  std::size_t n = lunghezza_carattere(c, 0);
   if (n == 1 || c.size() != n) {
     return sostituto;
   }
@@ -155,8 +155,11 @@ posizione inizio_carattere(posizione p, std::string_view c, int larghezza) {
 } // namespace
 
 int colonne_carattere(std::string_view carattere) {
+  if (controllo k = controllo_iniziale(carattere); k.byte > 0) {
+    return k.colonne; // shown as the echo shows it
+  }
   std::uint32_t p = punto_di_codice(carattere);
-  if (p < 0x20 || (p >= 0x7F && p < 0xA0)) {
+  if (p < 0x20) {
     return 0;
   }
   if (in(p, senza_colonne)) {
@@ -165,8 +168,8 @@ int colonne_carattere(std::string_view carattere) {
   return in(p, larghi) ? 2 : 1;
 }
 
-posizione dopo_il_testo(std::string_view testo, int da, int larghezza) {
-  posizione p{0, da};
+posizione dopo_il_testo(std::string_view testo, posizione da, int larghezza) {
+  posizione p = da;
   for (std::size_t i = 0; i < testo.size();) {
     if (testo[i] == '\t') {
       int stop = (p.colonna / tabulazione + 1) * tabulazione;
@@ -184,6 +187,17 @@ posizione dopo_il_testo(std::string_view testo, int da, int larghezza) {
     i = dopo;
   }
   return p;
+}
+
+posizione dopo_il_testo(std::string_view testo, int da, int larghezza) {
+  return dopo_il_testo(testo, posizione{0, da}, larghezza);
+}
+
+posizione inizio_testo(int colonna_invito, int larghezza) {
+  if (colonna_invito >= larghezza) {
+    return {1, 0};
+  }
+  return {0, colonna_invito};
 }
 
 effetto applica_tasto(riga_digitata &r, tasto t, std::string_view byte) {
@@ -232,19 +246,24 @@ effetto applica_tasto(riga_digitata &r, tasto t, std::string_view byte) {
   return effetto::modificata;
 }
 
-// Back to the prompt's end, everything after it erased, the text written,
-// then the cursor from the text's end to its place.
+// Back to the prompt's end row, down a row when the prompt fills it,
+// everything after the prompt erased, the text written as the echo shows
+// it, then the cursor from the text's end to its place.
 std::string disegna_riga(const riga_digitata &r, int colonna_invito,
                          int larghezza, int &riga_cursore) {
-  int da = colonna_invito < larghezza ? colonna_invito : larghezza - 1;
+  posizione inizio = inizio_testo(colonna_invito, larghezza);
   std::string byte(a_inizio_riga);
   byte += muovi(riga_cursore, 'A');
-  byte += muovi(da, 'C');
+  if (inizio.riga > 0) {
+    byte += a_capo;
+  }
+  byte += muovi(inizio.colonna, 'C');
   byte += cancella_sotto;
-  byte += r.testo;
+  byte += come_eco(r.testo);
   std::string_view testo = r.testo;
-  posizione fine = dopo_il_testo(testo, da, larghezza);
-  posizione cursore = dopo_il_testo(testo.substr(0, r.cursore), da, larghezza);
+  posizione fine = dopo_il_testo(testo, inizio, larghezza);
+  posizione cursore =
+      dopo_il_testo(testo.substr(0, r.cursore), inizio, larghezza);
   if (r.cursore < testo.size()) {
     std::size_t dopo = successivo(r.testo, r.cursore);
     cursore = inizio_carattere(

@@ -34,19 +34,28 @@ struct posizione {
   int colonna = 0;
 };
 
-// Where text written from the column da ends on a terminal larghezza
-// columns wide: tabs to their stops, wide characters as two columns (and
-// to the next row whole), combining marks as none.
+// Where text written from da ends on a terminal larghezza columns wide:
+// tabs to their stops (the last column at most), wide characters as two
+// columns (and to the next row whole), combining marks as none, control
+// characters as the echo shows them.
+posizione dopo_il_testo(std::string_view testo, posizione da, int larghezza);
+// The same from the column da of the first row.
 posizione dopo_il_testo(std::string_view testo, int da, int larghezza);
 
-// How many columns a character, whole in UTF-8, takes on a terminal.
+// Where the line's text starts after a prompt ending at colonna_invito:
+// on the prompt's row, or at the start of the next one when the prompt
+// fills its row.
+posizione inizio_testo(int colonna_invito, int larghezza);
+
+// How many columns a character, whole in UTF-8, takes on a terminal, a
+// control character as the echo shows it.
 int colonne_carattere(std::string_view carattere);
 
 // The bytes that show the line on a terminal larghezza columns wide (at
-// least one), after a prompt ending at colonna_invito (on its last column
-// when it filled its row), from a screen where the cursor
-// is riga_cursore rows below the prompt's end; riga_cursore becomes the
-// row the cursor is left on.
+// least one), after a prompt ending at colonna_invito (equal to larghezza
+// when it filled its row), from a screen where the cursor is riga_cursore
+// rows below the prompt's end; riga_cursore becomes the row the cursor is
+// left on. Control characters show as the echo shows them.
 std::string disegna_riga(const riga_digitata &riga, int colonna_invito,
                          int larghezza, int &riga_cursore);
 

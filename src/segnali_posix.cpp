@@ -40,11 +40,22 @@ void metti_modi(const termios &modi) {
   }
 }
 
+// errno as it was before a handler, given back as the handler returns:
+// the code it interrupted may be about to read it.
+struct errno_salvato {
+  int valore = errno;
+  errno_salvato() = default;
+  errno_salvato(const errno_salvato &) = delete;
+  errno_salvato &operator=(const errno_salvato &) = delete;
+  ~errno_salvato() { errno = valore; }
+};
+
 // A signal that ends the process: the user's modes back, then its
 // default action. The terminal itself drops what was typed at an
 // interrupt key; what is still unread at another signal is left to the
 // shell, as the user's modes would have left it.
 void segnale_fatale(int segnale) {
+  errno_salvato salvato;
   metti_modi(modi_utente);
   struct sigaction normale = {};
   normale.sa_handler = SIG_DFL;
@@ -57,6 +68,7 @@ void segnale_fatale(int segnale) {
 // by its terminal emulator) the kernel drops the stop, and nothing
 // changes for the user.
 void segnale_sospensione(int) {
+  errno_salvato salvato;
   metti_modi(modi_utente);
   struct sigaction normale = {};
   normale.sa_handler = SIG_DFL;
@@ -73,8 +85,14 @@ void segnale_sospensione(int) {
   ripreso = 1;
 }
 
-void nota_ripresa(int) { ripreso = 1; }
-void nota_finestra(int) { ridimensionata = 1; }
+void nota_ripresa(int) {
+  errno_salvato salvato;
+  ripreso = 1;
+}
+void nota_finestra(int) {
+  errno_salvato salvato;
+  ridimensionata = 1;
+}
 
 // Handle a signal with funzione, all others held while it runs, unless the
 // process ignores it.
@@ -100,13 +118,21 @@ bool non_fatale(int segnale) {
 }
 
 // At the end: the user's modes. A stop from now on only stops: the
-// program's modes are not taken again. The keys the program read and did
-// not use end with it; what is typed after its last wait is the shell's.
+// program's modes are not taken again. Ctrl-Z is held meanwhile, so that
+// a stop between the two steps finds the user's modes already back. The
+// keys the program read and did not use end with it; what is typed after
+// its last wait is the shell's.
 void all_uscita() {
+  sigset_t sospensione;
+  sigemptyset(&sospensione);
+  sigaddset(&sospensione, SIGTSTP);
+  sigset_t prima;
+  sigprocmask(SIG_BLOCK, &sospensione, &prima);
   struct sigaction normale = {};
   normale.sa_handler = SIG_DFL;
   sigaction(SIGTSTP, &normale, nullptr);
   metti_modi(modi_utente);
+  sigprocmask(SIG_SETMASK, &prima, nullptr);
 }
 
 } // namespace

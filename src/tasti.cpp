@@ -76,45 +76,6 @@ tipo_tasto di_sequenza(unsigned char finale, int parametro) {
   }
 }
 
-// ESC [ parameters intermediates final; the Linux console's F1 to F5 are
-// ESC [ [ and a letter.
-tasto sequenza_csi(std::string_view b, bool completi) {
-  std::size_t i = 2;
-  if (i < b.size() && b[i] == csi) {
-    return i + 1 < b.size() ? tasto{tipo_tasto::nessuno, i + 2}
-           : completi       ? tasto{tipo_tasto::nessuno, b.size()}
-                            : incompleto;
-  }
-  int parametro = 0;
-  for (; i < b.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(b[i]);
-    if (c >= '0' && c <= '9') {
-      parametro = parametro < 1000 ? parametro * 10 + (c - '0') : parametro;
-    } else if (c < 0x20 || c >= 0x40) { // past parameters and intermediates
-      return {di_sequenza(c, parametro), i + 1};
-    }
-  }
-  return completi ? tasto{tipo_tasto::nessuno, b.size()} : incompleto;
-}
-
-// A key that starts with Esc: a sequence, Alt with a key, or Esc alone.
-tasto con_esc(std::string_view b, bool completi) {
-  if (b.size() < 2) {
-    return completi ? tasto{tipo_tasto::nessuno, 1} : incompleto;
-  }
-  unsigned char secondo = static_cast<unsigned char>(b[1]);
-  if (secondo == csi) {
-    return sequenza_csi(b, completi);
-  }
-  if (secondo == ss3) {
-    if (b.size() < 3) {
-      return completi ? tasto{tipo_tasto::nessuno, 2} : incompleto;
-    }
-    return {di_sequenza(static_cast<unsigned char>(b[2]), 0), 3};
-  }
-  return {tipo_tasto::nessuno, 2}; // Alt and a key
-}
-
 // A character, as many of its bytes as are there and belong to it.
 tasto carattere(std::string_view b, bool completi) {
   std::size_t attesi = 1 + static_cast<std::size_t>(
@@ -130,6 +91,78 @@ tasto carattere(std::string_view b, bool completi) {
     return incompleto;
   }
   return {tipo_tasto::carattere, i};
+}
+
+// A key that ends with the character at offset i of b, whole: the key
+// given, or incompleto while that character's rest is on its way.
+tasto fino_al_carattere(std::string_view b, std::size_t i, tipo_tasto tipo,
+                        bool completi) {
+  tasto c = carattere(b.substr(i), completi);
+  return c.lunghezza == 0 ? incompleto : tasto{tipo, i + c.lunghezza};
+}
+
+// A C0 control byte inside a sequence acts as itself, as terminals take
+// it: the sequence before it ends there, a key that changes nothing.
+bool dentro_sequenza(unsigned char c) { return c >= 0x20; }
+
+// ESC [ parameters intermediates final; the Linux console's F1 to F5 are
+// ESC [ [ and a letter. A character that is not ASCII ends it whole.
+tasto sequenza_csi(std::string_view b, bool completi) {
+  std::size_t i = 2;
+  if (i < b.size() && b[i] == csi) {
+    ++i;
+    if (i == b.size()) {
+      return completi ? tasto{tipo_tasto::nessuno, i} : incompleto;
+    }
+    if (!dentro_sequenza(static_cast<unsigned char>(b[i]))) {
+      return {tipo_tasto::nessuno, i};
+    }
+    return fino_al_carattere(b, i, tipo_tasto::nessuno, completi);
+  }
+  int parametro = 0;
+  for (; i < b.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(b[i]);
+    if (!dentro_sequenza(c)) {
+      return {tipo_tasto::nessuno, i};
+    }
+    if (c >= '0' && c <= '9') {
+      parametro = parametro < 1000 ? parametro * 10 + (c - '0') : parametro;
+    } else if (c >= 0x80) {
+      return fino_al_carattere(b, i, tipo_tasto::nessuno, completi);
+    } else if (c >= 0x40) { // past parameters and intermediates
+      return {di_sequenza(c, parametro), i + 1};
+    }
+  }
+  return completi ? tasto{tipo_tasto::nessuno, b.size()} : incompleto;
+}
+
+// A key that starts with Esc: a sequence, Alt with a key (its character
+// whole), or Esc alone, which is also what comes before a control byte.
+tasto con_esc(std::string_view b, bool completi) {
+  if (b.size() < 2) {
+    return completi ? tasto{tipo_tasto::nessuno, 1} : incompleto;
+  }
+  unsigned char secondo = static_cast<unsigned char>(b[1]);
+  if (secondo == csi) {
+    return sequenza_csi(b, completi);
+  }
+  if (!dentro_sequenza(secondo)) {
+    return {tipo_tasto::nessuno, 1};
+  }
+  if (secondo == ss3) {
+    if (b.size() < 3) {
+      return completi ? tasto{tipo_tasto::nessuno, 2} : incompleto;
+    }
+    unsigned char terzo = static_cast<unsigned char>(b[2]);
+    if (!dentro_sequenza(terzo)) {
+      return {tipo_tasto::nessuno, 2};
+    }
+    if (terzo >= 0x80) {
+      return fino_al_carattere(b, 2, tipo_tasto::nessuno, completi);
+    }
+    return {di_sequenza(terzo, 0), 3};
+  }
+  return fino_al_carattere(b, 1, tipo_tasto::nessuno, completi);
 }
 
 } // namespace

@@ -110,4 +110,43 @@ TEST(Codifica, InUtf8) {
   }
 }
 
+// Typed bytes as the echo shows them: every control character as text
+// that moves nothing, C1 ones too, in UTF-8 or alone; everything else as
+// it is, a Windows line end as one line end.
+TEST(Codifica, ComeEco) {
+  const struct {
+    std::string byte, mostrata;
+  } casi[] = {
+      {"1 -2\n", "1 -2\n"},
+      {"a\tb", "a\tb"},
+      {"\x1b[2J", "^[[2J"},
+      {"\x07\x08\x7f", "^G^H^?"},
+      {b("\0"), "^@"},
+      {"1\r\n", "1\n"},
+      {"1\r2", "1^M2"},
+      {"\xc2\x9b"
+       "8m",
+       "^[[8m"}, // CSI
+      {"\xc2\x9d"
+       "0;t\x07",
+       "^[]0;t^G"}, // OSC
+      {"\xc2\x80\xc2\x9f", "^[@^[_"},
+      {"\x9b"
+       "1;1H",
+       "^[[1;1H"}, // a C1 byte alone
+      {"\xc2\xa0\xc3\xa8", "\xc2\xa0\xc3\xa8"},
+      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+      {"\xe2\x80\x9b", "\xe2\x80\x9b"}, // 9B inside a character
+      {"\xc2"
+       "x",
+       "\xc2"
+       "x"},
+      {"\xc2", "\xc2"},
+  };
+  for (const auto &c : casi) {
+    SCOPED_TRACE(::testing::PrintToString(c.byte));
+    EXPECT_EQ(come_eco(c.byte), c.mostrata);
+  }
+}
+
 } // namespace

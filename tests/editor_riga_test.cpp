@@ -50,6 +50,23 @@ TEST(Tasti, DaiByte) {
       {"\x80", tipo_tasto::carattere, 1, 1},     // no lead byte
       {"\x07", tipo_tasto::nessuno, 1, 1},       // a bell is no character
       {"\x1bx", tipo_tasto::nessuno, 2, 2},      // Alt-x
+      // Alt with a character not in ASCII: the character whole
+      {"\x1b\xc3\xa8", tipo_tasto::nessuno, 3, 3},
+      {"\x1b\xc3", tipo_tasto::nessuno, 0, 2},
+      {"\x1b\xf0\x9f\x98\x80i", tipo_tasto::nessuno, 5, 5},
+      // a C0 control in a sequence ends it, and is a key of its own
+      {"\x1b\r", tipo_tasto::nessuno, 1, 1},
+      {"\x1b[\r", tipo_tasto::nessuno, 2, 2},
+      {"\x1b[1;\x7f", tipo_tasto::nessuno, 5, 5},
+      {"\x1b[1\x04", tipo_tasto::nessuno, 3, 3},
+      {"\x1bO\r", tipo_tasto::nessuno, 2, 2},
+      {"\x1b[[\r", tipo_tasto::nessuno, 3, 3},
+      {"\x1b\x1b[D", tipo_tasto::nessuno, 1, 1},
+      // a character not in ASCII ends a sequence whole
+      {"\x1b[1\xc3\xa8x", tipo_tasto::nessuno, 5, 5},
+      {"\x1b[1\xc3", tipo_tasto::nessuno, 0, 4},
+      {"\x1bO\xc3\xa8", tipo_tasto::nessuno, 4, 4},
+      {"\x1b[[\xc3\xa8", tipo_tasto::nessuno, 5, 5},
       {"12", tipo_tasto::carattere, 1, 1},
       // a parameter past any key's, which must not overflow
       {"\x1b[99999999999999999999~", tipo_tasto::nessuno, 23, 23},
@@ -115,6 +132,16 @@ TEST(EditorRiga, TastiSullaRiga) {
       {"\x04", "", 0, effetto::fine},
       {"1.5\x04", "1.5", 3, effetto::conclusa}, // Ctrl-D after text
       {"1\x7f\x04", "", 0, effetto::fine},
+      // Alt-è leaves nothing of the è; Esc then Enter ends the line
+      {"\x1b\xc3\xa8i", "i", 1, effetto::modificata},
+      {"1\x1b[\r", "1", 1, effetto::conclusa},
+      // a C1 control kept as typed, taken back whole
+      {"1\xc2\x9b\x7f", "1", 1, effetto::modificata},
+      {"\xc2\x9b"
+       "2\x1b[D\x1b[D\x1b[3~",
+       "2", 0, effetto::modificata},
+      // bytes that make no character go one at a time
+      {"\xa8\xa8\x7f", "\xa8", 1, effetto::modificata},
   };
   for (const auto &c : casi) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.byte)));
@@ -133,6 +160,11 @@ TEST(EditorRiga, Colonne) {
   EXPECT_EQ(colonne_carattere("\xe4\xb8\xad"), 2);
   EXPECT_EQ(colonne_carattere("\xf0\x9f\x98\x80"), 2);
   EXPECT_EQ(colonne_carattere("\xcc\x81"), 0); // U+0301
+  // control characters, as the echo shows them
+  EXPECT_EQ(colonne_carattere("\xc2\x9b"), 3); // ^[[
+  EXPECT_EQ(colonne_carattere("\x9b"), 3);
+  EXPECT_EQ(colonne_carattere("\x01"), 2); // ^A
+  EXPECT_EQ(colonne_carattere("\xc2\xa0"), 1);
 }
 
 // Where written text leaves the cursor: tabs to their stops, a row that
@@ -143,9 +175,17 @@ TEST(EditorRiga, DopoIlTesto) {
     const char *testo;
     int da, larghezza, riga, colonna;
   } casi[] = {
-      {"\tabc", 0, 80, 0, 11},        {"abcd", 6, 10, 0, 10},
-      {"abcde", 6, 10, 1, 1},         {"a\xe4\xb8\xad", 8, 10, 1, 2},
-      {"\xe4\xb8\xad", 8, 10, 0, 10}, {"x\ry", 3, 10, 0, 1},
+      {"\tabc", 0, 80, 0, 11},
+      {"abcd", 6, 10, 0, 10},
+      {"abcde", 6, 10, 1, 1},
+      {"a\xe4\xb8\xad", 8, 10, 1, 2},
+      {"\xe4\xb8\xad", 8, 10, 0, 10},
+      {"x\ry", 3, 10, 0, 1},
+      // a tab past the last stop stays on the last column
+      {"abcde\t", 0, 6, 0, 5},
+      {"\t\tx", 0, 12, 0, 12},
+      // a C1 control takes its three columns
+      {"a\xc2\x9b", 0, 10, 0, 4},
   };
   for (const auto &c : casi) {
     posizione p = dopo_il_testo(c.testo, c.da, c.larghezza);
@@ -171,8 +211,19 @@ TEST(EditorRiga, Disegno) {
       {"abc", 3, 5, 8, 0, "\r\x1b[5C\x1b[Jabc", 0},
       {"abcd", 3, 5, 8, 0, "\r\x1b[5C\x1b[Jabcd\r", 1},
       {"", 0, 0, 80, 0, "\r\x1b[J", 0},
-      // a prompt that filled its row: the line starts on its last column
-      {"ab", 2, 8, 8, 0, "\r\x1b[7C\x1b[Jab", 1},
+      // a prompt that filled its row: the line starts on the next one,
+      // the prompt left whole
+      {"ab", 2, 8, 8, 0, "\r\n\x1b[Jab", 1},
+      {"ab", 2, 8, 8, 1, "\r\x1b[1A\n\x1b[Jab", 1},
+      {"", 0, 8, 8, 0, "\r\n\x1b[J", 1},
+      {"abcdefgh", 8, 8, 8, 1, "\r\x1b[1A\n\x1b[Jabcdefgh", 1},
+      {"abcdefghi", 0, 8, 8, 2, "\r\x1b[2A\n\x1b[Jabcdefghi\r\x1b[1A", 1},
+      // a wide character at the last column goes to the next row whole
+      {"1234567\xe4\xb8\xad", 7, 0, 8, 0, "\r\x1b[J1234567\xe4\xb8\xad\r", 1},
+      // control characters shown, never sent
+      {"1\xc2\x9b"
+       "8m\x1b",
+       6, 2, 80, 0, "\r\x1b[2C\x1b[J1^[[8m^[", 0},
   };
   for (const auto &c : casi) {
     SCOPED_TRACE(c.testo);

@@ -451,6 +451,18 @@ bool terminale::leggi(int ms) {
 
 videata terminale::mostra() const { return leggi_videata(emulatore); }
 
+// What was written so far is shown at the old size first.
+void terminale::ridimensiona(int righe, int colonne) {
+  while (leggi(0)) {
+  }
+  vterm_set_size(emulatore, righe, colonne);
+  winsize finestra = {static_cast<unsigned short>(righe),
+                      static_cast<unsigned short>(colonne), 0, 0};
+  if (ioctl(principale, TIOCSWINSZ, &finestra) != 0) {
+    throw std::runtime_error("TIOCSWINSZ");
+  }
+}
+
 ::testing::AssertionResult
 terminale::aspetta_videata(const videata &attesa,
                            std::chrono::milliseconds entro) {

@@ -148,6 +148,11 @@ public:
   // ended it; -1 if it does not end in time.
   int fine(std::chrono::milliseconds entro = std::chrono::seconds(10));
 
+  // Give the window a new size, as a user dragging its edge does: the
+  // terminal's rows stay as they are, as in a terminal that does not wrap
+  // its lines again, and the program hears of it (SIGWINCH).
+  void ridimensiona(int righe, int colonne);
+
   // Close the terminal, as a window closing does.
   void chiudi();
 

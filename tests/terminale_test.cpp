@@ -1543,3 +1543,188 @@ TEST(Terminale, TastoPrimaDellaPausaNonRisponde) {
 }
 
 } // namespace
+
+namespace {
+
+// The data entry's first prompt, the count's, with nothing typed yet.
+void al_numero_di_dati(terminale &t) {
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("i\n");
+  ASSERT_TRUE(t.aspetta(tty(invito_quanti)));
+  ASSERT_TRUE(t.aspetta_fermo());
+}
+
+// Type keys, and wait until the program has drawn them.
+void digita_e_disegna(terminale &t, const std::string &tasti) {
+  t.digita(tasti);
+  ASSERT_TRUE(t.aspetta_fermo());
+}
+
+// C1 controls in a data file, in UTF-8: shown as the echo shows a control,
+// never passed to the terminal, which they would drive (CSI 8 m hides
+// everything after it).
+TEST(Terminale, ControlliC1NeiDatiMostrati) {
+  avvio a;
+  a.ingresso_da_file = true;
+  a.ingresso = "i\n1\n3 -4 \xc2\x9b"
+               "8m \xc2\x9d"
+               "0;titolo\x07\n";
+  terminale t(a);
+  ASSERT_TRUE(t.aspetta(tty("3 -4 ^[[8m ^[]0;titolo^G\n")));
+  ASSERT_TRUE(t.aspetta(invito_pausa));
+  ASSERT_NO_FATAL_FAILURE(premi(t));
+  ASSERT_TRUE(t.aspetta(attesa_risultato));
+  EXPECT_EQ(t.tutto().find("\xc2\x9b"), std::string::npos);
+  EXPECT_EQ(t.tutto().find("\xc2\x9d"), std::string::npos);
+}
+
+// The same typed or pasted at the keyboard: the line shows them, and
+// Backspace takes each back whole.
+TEST(Terminale, ControlliC1DigitatiMostrati) {
+  terminale t;
+  ASSERT_NO_FATAL_FAILURE(al_numero_di_dati(t));
+  ASSERT_NO_FATAL_FAILURE(digita_e_disegna(t, "1\xc2\x9b"
+                                              "2J\xc2\x9b"
+                                              "1;1HX"));
+  EXPECT_EQ(riga_del_cursore(t),
+            rendi(invito_quanti + "1^[[2J^[[1;1HX").righe[0]);
+  ASSERT_NO_FATAL_FAILURE(digita_e_disegna(t, std::string(9, '\x7f')));
+  EXPECT_EQ(riga_del_cursore(t), rendi(invito_quanti + "1").righe[0]);
+  EXPECT_EQ(t.tutto().find("\xc2\x9b"), std::string::npos);
+  t.digita("\n");
+  ASSERT_TRUE(t.aspetta(tty(coppia1)));
+}
+
+// Keys decoded whole: Alt with a key not in ASCII leaves nothing of it in
+// the line, and a control byte inside a sequence is a key of its own.
+TEST(Terminale, TastiDecodificatiInteri) {
+  terminale t;
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("\x1b\xc3\xa8"
+           "i\n");
+  ASSERT_TRUE(t.aspetta(tty(invito_quanti)));
+  EXPECT_EQ(t.tutto().find("non e' consentito"), std::string::npos);
+  t.digita("1\x1b[\r");
+  ASSERT_TRUE(t.aspetta(tty(coppia1)));
+}
+
+// With the output going through a pipe to the screen (contasegni | cat),
+// the prompt is the program's all the same: an editing key leaves it.
+TEST_F(AllInterprete, UscitaInUnTuboLInvitoResta) {
+  avvio a;
+  a.interprete = true;
+  a.colonne = 60;
+  terminale t(a);
+  ASSERT_TRUE(t.aspetta(prompt_interprete));
+  t.digita(programma() + " | cat\n");
+  ASSERT_TRUE(t.trova_programma());
+  ASSERT_TRUE(t.aspetta(tty(invito_scelta)));
+  t.digita("i\n");
+  ASSERT_TRUE(t.aspetta(tty(invito_quanti)));
+  ASSERT_TRUE(t.aspetta_fermo());
+  ASSERT_NO_FATAL_FAILURE(digita_e_disegna(t, "123"));
+  ASSERT_NO_FATAL_FAILURE(digita_e_disegna(t, "\x7f"));
+  EXPECT_EQ(riga_del_cursore(t), rendi(invito_quanti + "12").righe[0]);
+  t.digita("\n");
+  ASSERT_TRUE(t.aspetta(tty(coppia1)));
+}
+
+// A prompt that fills its row exactly: the line starts on the next row,
+// whether typed at its end or drawn again, and the prompt stays whole.
+TEST(Terminale, InvitoCheRiempieLaRiga) {
+  avvio a;
+  a.colonne = 8 + static_cast<int>(invito_quanti.size()) - 1; // tab: 8
+  terminale t(a);
+  ASSERT_NO_FATAL_FAILURE(al_numero_di_dati(t));
+  ASSERT_NO_FATAL_FAILURE(digita_e_disegna(t, "12"));
+  ASSERT_NO_FATAL_FAILURE(digita_e_disegna(t, "\x7f"));
+  ASSERT_NO_FATAL_FAILURE(digita_e_disegna(t, "5"));
+  videata v = t.mostra();
+  EXPECT_EQ(v.righe[v.riga - 1], rendi(invito_quanti, 40, a.colonne).righe[0])
+      << v;
+  EXPECT_EQ(v.righe[v.riga], "15") << v;
+  EXPECT_EQ(v.colonna, 2) << v;
+  t.digita("\n");
+  ASSERT_TRUE(t.aspetta(tty(coppia1)));
+}
+
+// A wider window: the line is drawn again at the new width, from the
+// prompt's start, in a terminal that keeps its rows as they were.
+TEST(Terminale, FinestraPiuLargaRigaRidisegnata) {
+  avvio a;
+  a.colonne = 40;
+  terminale t(a);
+  ASSERT_NO_FATAL_FAILURE(al_numero_di_dati(t));
+  const std::string cifre(30, '7'); // 54 + 30 columns: three rows of 40
+  ASSERT_NO_FATAL_FAILURE(digita_e_disegna(t, cifre));
+  t.segna();
+  t.ridimensiona(40, 90);
+  ASSERT_TRUE(t.aspetta("\x1b[J" + cifre)) << "not drawn again";
+  ASSERT_TRUE(t.aspetta_fermo());
+  videata v = t.mostra();
+  EXPECT_EQ(v.righe[v.riga - 2], "vuoi inserire") << v; // wrapped at 40
+  EXPECT_EQ(v.righe[v.riga - 1], "") << v;
+  EXPECT_EQ(v.righe[v.riga], rendi(invito_quanti + cifre).righe[0]) << v;
+  EXPECT_EQ(v.righe[v.riga + 1], "") << v;
+  EXPECT_EQ(v.righe[v.riga + 2], "") << v;
+}
+
+// A handler that changes errno gives it back: a Ctrl-Z just after a read
+// of the keyboard found nothing, without a controlling terminal (where
+// the handler's own calls fail), does not turn "nothing yet" into an
+// error that ends the program.
+TEST(Terminale, GestoreRendeErrno) {
+#ifdef CONTASEGNI_SANITIZZATO
+  GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
+#endif
+  avvio a;
+  a.senza_terminale = true;
+  a.precarica = SOSPENDI_DOPO_EAGAIN;
+  terminale t(a);
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("f\n");
+  ASSERT_TRUE(t.aspetta(invito_pausa));
+  t.digita("k");
+  EXPECT_EQ(t.fine(), 0);
+  EXPECT_EQ(t.tutto().find("errore"), std::string::npos) << t.tutto();
+}
+
+// Ctrl-Z just as the program, ending, gives Ctrl-Z its default action:
+// held until the user's modes are back, so it stops in them.
+TEST(Terminale, CtrlZAllUscitaTrovaIModiDellUtente) {
+#ifdef CONTASEGNI_SANITIZZATO
+  GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
+#endif
+  avvio a;
+  a.precarica = SOSPENDI_AL_SEGNALE_NORMALE;
+  terminale t(a);
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("f\n");
+  ASSERT_TRUE(t.aspetta("Fine del programma"));
+  ASSERT_NO_FATAL_FAILURE(premi(t));
+  ASSERT_TRUE(t.aspetta_stato('T'));
+  EXPECT_TRUE(t.modi_dell_utente()) << "stopped in its own modes";
+  kill(t.processo(), SIGCONT);
+  EXPECT_EQ(t.fine(), 0);
+  EXPECT_TRUE(t.modi_dell_utente());
+}
+
+// Data from a pipe: after a stop and a continuation the read shows its
+// prompt again at the start of its line.
+TEST(Terminale, InvitoDiNuovoDopoUnoStopConDatiDaUnTubo) {
+  avvio a;
+  a.ingresso_da_tubo = true;
+  terminale t(a);
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.manda_ingresso("i\n");
+  ASSERT_TRUE(t.aspetta(tty(invito_quanti)));
+  ASSERT_TRUE(t.aspetta_fermo());
+  kill(t.processo(), SIGTSTP);
+  ASSERT_TRUE(t.aspetta_stato('T'));
+  kill(t.processo(), SIGCONT);
+  ASSERT_TRUE(t.aspetta("\r" + invito_quanti));
+  t.manda_ingresso("0\n");
+  ASSERT_TRUE(t.aspetta(invito_pausa));
+}
+
+} // namespace
