@@ -11,6 +11,9 @@
 #include "tasti.h"
 #include "tastiera.h"
 
+#include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -23,6 +26,11 @@ constexpr std::string_view a_inizio_riga = "\r";
 // A new line, as the program's output makes it: the terminal starts it
 // at its first column.
 constexpr std::string_view a_capo = "\n";
+constexpr char esc = '\x1b';
+// Asks the terminal where its cursor is: it answers among the keys.
+constexpr std::string_view chiedi_posizione = "\x1b[6n";
+// How long a terminal may take to answer; one that does not is left be.
+constexpr int risposta_ms = 500;
 
 // The first key typed from offset da of the queue, once whole: taken out
 // of the queue. A stop or a continuation meanwhile shows the prompt again.
@@ -136,14 +144,9 @@ int disegna(in_modifica &m, bool tutta = false) {
   return scrivi_tastiera(byte);
 }
 
-// The prompt's line from its start, then the line: after a stop the
-// cursor is on a line of the shell's; after a change of the window's
-// size, the prompt's start is found at the old width.
-int ridisegna_tutto(in_modifica &m, bool dal_punto_dov_e) {
-  int righe_sopra =
-      dal_punto_dov_e
-          ? 0
-          : m.riga_cursore + dopo_il_testo(m.invito, 0, m.larghezza).riga;
+// The prompt's line from its start, righe_sopra rows above the cursor,
+// then the line, at the width the terminal has now.
+int ridisegna_da(in_modifica &m, int righe_sopra) {
   misura(m);
   std::string byte = disegna_da_capo(m.riga, m.invito, righe_sopra, m.larghezza,
                                      m.riga_cursore);
@@ -202,6 +205,86 @@ effetto applica_coda(in_modifica &m, bool completi, bool &parziale) {
   return e;
 }
 
+// The column, from 1, of a cursor report (ESC [ row ; column R) in the
+// queue from offset da, taken out of it; 0 while none is there whole.
+int prendi_rapporto(std::size_t da) {
+  std::string &coda = tasti_in_coda();
+  for (std::size_t i = coda.find(esc, da); i != std::string::npos;
+       i = coda.find(esc, i + 1)) {
+    const char *fine = coda.data() + coda.size();
+    const char *p = coda.data() + i + 1;
+    if (p == fine || *p != '[') {
+      continue;
+    }
+    int riga = 0;
+    int colonna = 0;
+    auto r = std::from_chars(p + 1, fine, riga);
+    if (r.ec != std::errc() || r.ptr == fine || *r.ptr != ';') {
+      continue;
+    }
+    auto c = std::from_chars(r.ptr + 1, fine, colonna);
+    if (c.ec != std::errc() || c.ptr == fine || *c.ptr != 'R' || colonna < 1) {
+      continue;
+    }
+    coda.erase(i, static_cast<std::size_t>(c.ptr + 1 - (coda.data() + i)));
+    return colonna;
+  }
+  return 0;
+}
+
+// The cursor's column, from 1, as the terminal answers the question; 0
+// when it does not answer in time. The keys typed meanwhile stay queued.
+int colonna_del_terminale(int &errore) {
+  const std::size_t da = tasti_in_coda().size();
+  errore = scrivi_tastiera(chiedi_posizione);
+  const auto limite =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(risposta_ms);
+  while (errore == 0) {
+    if (int colonna = prendi_rapporto(da); colonna > 0) {
+      return colonna;
+    }
+    auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(
+                     limite - std::chrono::steady_clock::now())
+                     .count();
+    if (resto <= 0) {
+      break;
+    }
+    risveglio r = aspetta_tasti(static_cast<int>(resto) + 1);
+    if (r == risveglio::scaduta || r == risveglio::chiusa ||
+        r == risveglio::errore) {
+      break;
+    }
+  }
+  return 0;
+}
+
+// After a change of the window's size, the prompt's line from its start.
+// A terminal that wraps its lines again at the new width takes the cursor
+// along; one that does not leaves the rows as they were. The column it
+// reports tells which; with no answer, or one that fits both, the fewer
+// rows are taken back, so that no row of another's is erased.
+int ridisegna_dopo_finestra(in_modifica &m) {
+  const int larghezza_prima = m.larghezza;
+  const posizione prima = dove_il_cursore(m.riga, m.invito, larghezza_prima);
+  const int larghezza = colonne_tastiera();
+  const posizione ora = dove_il_cursore(m.riga, m.invito, larghezza);
+  int errore = 0;
+  const int colonna = colonna_del_terminale(errore) - 1;
+  if (errore != 0) {
+    return errore;
+  }
+  const int se_ferme =
+      std::min(prima.colonna, std::min(larghezza_prima, larghezza) - 1);
+  const int se_riavvolte = std::min(ora.colonna, larghezza - 1);
+  int righe_sopra = std::min(prima.riga, ora.riga);
+  if (colonna == se_riavvolte && colonna != se_ferme) {
+    righe_sopra = ora.riga;
+  } else if (colonna == se_ferme && colonna != se_riavvolte) {
+    righe_sopra = prima.riga;
+  }
+  return ridisegna_da(m, righe_sopra);
+}
+
 // The line handed to the reads: what did not fit in their block waits
 // for the next read.
 std::string da_consegnare;
@@ -239,6 +322,13 @@ dati_letti riga_dalla_tastiera(std::string_view riga, char *blocco,
   misura(m);
   bool completi = false;
   for (;;) {
+    // a window changed in size before its signal came: drawn at the new
+    // width before the keys change the line
+    if (colonne_tastiera() != m.larghezza) {
+      if (int errore = ridisegna_dopo_finestra(m); errore != 0) {
+        return {errore, 0, false};
+      }
+    }
     bool parziale = false;
     effetto e = applica_coda(m, completi, parziale);
     completi = false;
@@ -257,13 +347,13 @@ dati_letti riga_dalla_tastiera(std::string_view riga, char *blocco,
       completi = true;
       break;
     case risveglio::dopo_stop:
-      errore = ridisegna_tutto(m, true);
+      errore = ridisegna_da(m, 0); // on a line of the shell's
       break;
     case risveglio::ripresa:
       errore = disegna(m, true);
       break;
     case risveglio::finestra:
-      errore = ridisegna_tutto(m, false);
+      errore = ridisegna_dopo_finestra(m);
       break;
     case risveglio::chiusa: // as Ctrl-D
       tasti_in_coda().push_back('\x04');

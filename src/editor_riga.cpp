@@ -152,6 +152,21 @@ posizione inizio_carattere(posizione p, std::string_view c, int larghezza) {
   return p;
 }
 
+// Where the cursor is when the line's text starts at inizio: before the
+// character after it, which wraps first when it does not fit.
+posizione cursore_nel_testo(const riga_digitata &r, posizione inizio,
+                            int larghezza) {
+  std::string_view testo = r.testo;
+  posizione cursore =
+      dopo_il_testo(testo.substr(0, r.cursore), inizio, larghezza);
+  if (r.cursore < testo.size()) {
+    std::size_t dopo = successivo(testo, r.cursore);
+    cursore = inizio_carattere(
+        cursore, testo.substr(r.cursore, dopo - r.cursore), larghezza);
+  }
+  return cursore;
+}
+
 } // namespace
 
 int colonne_carattere(std::string_view carattere) {
@@ -260,15 +275,8 @@ std::string disegna_riga(const riga_digitata &r, int colonna_invito,
   byte += muovi(inizio.colonna, 'C');
   byte += cancella_sotto;
   byte += come_eco(r.testo);
-  std::string_view testo = r.testo;
-  posizione fine = dopo_il_testo(testo, inizio, larghezza);
-  posizione cursore =
-      dopo_il_testo(testo.substr(0, r.cursore), inizio, larghezza);
-  if (r.cursore < testo.size()) {
-    std::size_t dopo = successivo(r.testo, r.cursore);
-    cursore = inizio_carattere(
-        cursore, testo.substr(r.cursore, dopo - r.cursore), larghezza);
-  }
+  posizione fine = dopo_il_testo(r.testo, inizio, larghezza);
+  posizione cursore = cursore_nel_testo(r, inizio, larghezza);
   if (cursore.riga != fine.riga || cursore.colonna != fine.colonna) {
     byte += a_inizio_riga;
     byte += muovi(fine.riga - cursore.riga, 'A');
@@ -287,4 +295,12 @@ std::string disegna_da_capo(const riga_digitata &r, std::string_view invito,
   riga_cursore = 0;
   return byte + disegna_riga(r, dopo_il_testo(invito, 0, larghezza).colonna,
                              larghezza, riga_cursore);
+}
+
+posizione dove_il_cursore(const riga_digitata &r, std::string_view invito,
+                          int larghezza) {
+  posizione fine_invito = dopo_il_testo(invito, 0, larghezza);
+  posizione inizio = inizio_testo(fine_invito.colonna, larghezza);
+  inizio.riga += fine_invito.riga;
+  return cursore_nel_testo(r, inizio, larghezza);
 }

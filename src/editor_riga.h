@@ -65,3 +65,8 @@ std::string disegna_riga(const riga_digitata &riga, int colonna_invito,
 // after a stop). riga_cursore becomes the row the cursor is left on.
 std::string disegna_da_capo(const riga_digitata &riga, std::string_view invito,
                             int righe_sopra, int larghezza, int &riga_cursore);
+
+// Where the cursor is, in rows below the first of the prompt's line and in
+// columns, when the prompt and the line are laid out at that width.
+posizione dove_il_cursore(const riga_digitata &riga, std::string_view invito,
+                          int larghezza);

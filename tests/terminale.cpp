@@ -375,7 +375,9 @@ terminale::terminale(const avvio &a) : sotto_interprete(a.interprete) {
   // program has ended.
   schiavo = open(ptsname(principale), O_RDWR | O_NOCTTY);
   fcntl(principale, F_SETFL, fcntl(principale, F_GETFL) | O_NONBLOCK);
-  vterm_output_set_callback(emulatore, risposta, &principale);
+  if (!a.muto) {
+    vterm_output_set_callback(emulatore, risposta, &principale);
+  }
 }
 
 terminale::~terminale() {

@@ -67,7 +67,9 @@ struct avvio {
   bool nucleo = false;           // a core dump may be written
   int descrittori_ereditati = 0; // descriptors open up to this number
   rlim_t limite_descrittori = 0; // the most descriptors it may open; 0: any
-  int righe = 40;                // the window's size
+  bool muto = false; // a terminal that answers no question (where the
+                     // cursor is, say), as a serial line's may not
+  int righe = 40;    // the window's size
   int colonne = 100;
 };
 

@@ -1669,6 +1669,70 @@ TEST(Terminale, FinestraPiuLargaRigaRidisegnata) {
   EXPECT_EQ(v.righe[v.riga + 2], "") << v;
 }
 
+// A narrower window: the terminal keeps its rows, cut at the new width,
+// with the cursor on the last column, which tells the program so; the
+// line is drawn again from the cursor's row, and wraps at the new width.
+TEST(Terminale, FinestraPiuStrettaRigaRidisegnata) {
+  avvio a;
+  a.colonne = 90;
+  terminale t(a);
+  ASSERT_NO_FATAL_FAILURE(al_numero_di_dati(t));
+  const std::string cifre(30, '7'); // 54 + 30 columns: one row of 90
+  ASSERT_NO_FATAL_FAILURE(digita_e_disegna(t, cifre));
+  t.segna();
+  t.ridimensiona(40, 40);
+  ASSERT_TRUE(t.aspetta("\x1b[J" + cifre)) << "not drawn again";
+  ASSERT_TRUE(t.aspetta_fermo());
+  const videata attesa = rendi(invito_quanti + cifre, 40, 40);
+  videata v = t.mostra();
+  EXPECT_EQ(v.righe[v.riga - 4], "        Inserisci il numero di dati che")
+      << v; // cut at 40
+  EXPECT_EQ(v.righe[v.riga - 2], attesa.righe[0]) << v;
+  EXPECT_EQ(v.righe[v.riga - 1], attesa.righe[1]) << v;
+  EXPECT_EQ(v.righe[v.riga], attesa.righe[2]) << v;
+  EXPECT_EQ(v.colonna, attesa.colonna) << v;
+}
+
+// With SIGWINCH ignored from the start, the program still finds the new
+// width before it draws the next key.
+TEST(Terminale, FinestraCambiataSenzaSegnale) {
+  avvio a;
+  a.colonne = 40;
+  a.ignorati = {SIGWINCH};
+  terminale t(a);
+  ASSERT_NO_FATAL_FAILURE(al_numero_di_dati(t));
+  const std::string cifre(30, '7');
+  ASSERT_NO_FATAL_FAILURE(digita_e_disegna(t, cifre));
+  t.ridimensiona(40, 90);
+  ASSERT_NO_FATAL_FAILURE(digita_e_disegna(t, "\x7f"));
+  videata v = t.mostra();
+  EXPECT_EQ(v.righe[v.riga - 2], "vuoi inserire") << v;
+  EXPECT_EQ(v.righe[v.riga], rendi(invito_quanti + cifre.substr(1)).righe[0])
+      << v;
+  EXPECT_EQ(v.righe[v.riga + 1], "") << v;
+}
+
+// A terminal that does not say where its cursor is: the line is drawn
+// again all the same, once the answer is late, from no row above the
+// cursor's, and is still the user's to finish.
+TEST(Terminale, FinestraSenzaRisposta) {
+  avvio a;
+  a.colonne = 40;
+  a.muto = true;
+  terminale t(a);
+  ASSERT_NO_FATAL_FAILURE(al_numero_di_dati(t));
+  ASSERT_NO_FATAL_FAILURE(digita_e_disegna(t, "12345"));
+  t.segna();
+  t.ridimensiona(40, 90);
+  ASSERT_TRUE(t.aspetta("\x1b[J12345")) << "not drawn again";
+  ASSERT_TRUE(t.aspetta_fermo());
+  videata v = t.mostra();
+  EXPECT_EQ(v.righe[v.riga], rendi(invito_quanti + "12345").righe[0]) << v;
+  EXPECT_EQ(v.righe[v.riga - 3], "vuoi inserire") << v;
+  t.digita("\x7f\n");
+  ASSERT_TRUE(t.aspetta(tty(coppia1)));
+}
+
 // A handler that changes errno gives it back: a Ctrl-Z just after a read
 // of the keyboard found nothing, without a controlling terminal (where
 // the handler's own calls fail), does not turn "nothing yet" into an
