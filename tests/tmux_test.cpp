@@ -93,8 +93,8 @@ protected:
     if (access(percorso_tmux, X_OK) != 0) {
       GTEST_SKIP() << "tmux is not installed (Debian package tmux)";
     }
-    if (!nativo()) {
-      GTEST_SKIP() << "tmux runs the native program only";
+    if (!nativo() || emulato()) {
+      GTEST_SKIP() << "tmux runs the program built for this machine only";
     }
     static int casi = 0;
     server = "contasegni-prova-" + std::to_string(getpid()) + "-" +
