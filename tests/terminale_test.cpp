@@ -1595,6 +1595,23 @@ TEST(Terminale, ControlliC1DigitatiMostrati) {
   ASSERT_TRUE(t.aspetta(tty(coppia1)));
 }
 
+// Marks that take no column (Thai's tone mark U+0E48) are counted as the
+// terminal counts them: the cursor lands where the character goes in.
+TEST(Terminale, SegniSenzaColonne) {
+  terminale t;
+  ASSERT_NO_FATAL_FAILURE(al_numero_di_dati(t));
+  const std::string ko_mai_ek = "\xe0\xb8\x81\xe0\xb9\x88"; // ก่
+  const std::string sinistra = "\x1b[D";
+  ASSERT_NO_FATAL_FAILURE(
+      digita_e_disegna(t, ko_mai_ek + ko_mai_ek + ko_mai_ek + ko_mai_ek +
+                              sinistra + sinistra + sinistra + sinistra + "X"));
+  const std::string prima = invito_quanti + ko_mai_ek + ko_mai_ek + "X";
+  videata v = t.mostra();
+  EXPECT_EQ(v.righe[v.riga], rendi(prima + ko_mai_ek + ko_mai_ek).righe[0])
+      << v;
+  EXPECT_EQ(v.colonna, rendi(prima).colonna) << v;
+}
+
 // Keys decoded whole: Alt with a key not in ASCII leaves nothing of it in
 // the line, and a control byte inside a sequence is a key of its own.
 TEST(Terminale, TastiDecodificatiInteri) {
