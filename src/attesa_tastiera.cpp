@@ -285,6 +285,23 @@ int ridisegna_dopo_finestra(in_modifica &m) {
   return ridisegna_da(m, righe_sopra);
 }
 
+// Continued without a stop the program saw (kill -CONT, or fg after
+// SIGSTOP, which no handler catches): a cursor away from where the line
+// left it means that the shell wrote meanwhile, and the prompt's line is
+// drawn again on a line of its own, as after Ctrl-Z; else, in place.
+int ridisegna_dopo_ripresa(in_modifica &m) {
+  int errore = 0;
+  const int colonna = colonna_del_terminale(errore) - 1;
+  if (errore != 0) {
+    return errore;
+  }
+  const posizione qui = dove_il_cursore(m.riga, m.invito, m.larghezza);
+  if (colonna >= 0 && colonna != std::min(qui.colonna, m.larghezza - 1)) {
+    return ridisegna_da(m, 0);
+  }
+  return disegna(m, true);
+}
+
 // The line handed to the reads: what did not fit in their block waits
 // for the next read.
 std::string da_consegnare;
@@ -350,7 +367,7 @@ dati_letti riga_dalla_tastiera(std::string_view riga, char *blocco,
       errore = ridisegna_da(m, 0); // on a line of the shell's
       break;
     case risveglio::ripresa:
-      errore = disegna(m, true);
+      errore = ridisegna_dopo_ripresa(m);
       break;
     case risveglio::finestra:
       errore = ridisegna_dopo_finestra(m);

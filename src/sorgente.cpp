@@ -19,6 +19,8 @@ namespace {
 // The input block, with room for a NUL after the bytes held: no number
 // goes on past it, so a scan that sees it has reached the end of the block.
 constexpr std::size_t capienza = 1 << 18;
+// A Windows line end.
+constexpr std::string_view riga_a_capo = "\r\n";
 char ingresso[capienza + 1];
 // The bytes held and not yet parsed: the reads move its start.
 byte_da_leggere da_leggere = {ingresso, ingresso};
@@ -128,8 +130,19 @@ void prossima_riga() {
   dopo_riga = *termine;
   *termine = '\0';
   da_leggere.fine = termine;
-  scrivi(come_eco(
-      std::string_view(inizio, static_cast<std::size_t>(termine - inizio))));
+  std::string_view riga(inizio, static_cast<std::size_t>(termine - inizio));
+  if (a_capo_gia_scritto()) { // the line end, shown before the program went on
+    std::size_t fine_riga = riga.rfind(riga_a_capo, 0) == 0    ? 2
+                            : !riga.empty() && riga[0] == '\n' ? 1
+                                                               : 0;
+    riga.remove_prefix(fine_riga);
+  }
+  scrivi(come_eco(riga));
+  if (a_capo != nullptr) {
+    eco_con_fine();
+  } else {
+    eco_senza_fine();
+  }
 }
 
 } // namespace

@@ -21,6 +21,14 @@ std::size_t pieno = 0; // bytes queued in uscita
 // on, which ends with the prompt a read waits at.
 std::string ultima_riga;
 
+// An echo of data that stopped short of its line's end, and where it ends
+// in the queue (0 once written out): only more of that line may follow it
+// on its row.
+bool eco_aperta = false;
+std::size_t fine_eco = 0;
+// A line end was written for the data before theirs came.
+bool a_capo_anticipato = false;
+
 // Follow the line written last through the bytes written out.
 void segui_riga(const char *blocco, std::size_t quanti) {
   const char *fine = blocco + quanti;
@@ -40,6 +48,24 @@ void manda(const char *blocco, std::size_t quanti) {
     termina_per_errore(guasto::scrittura, errore);
   }
   segui_riga(blocco, quanti);
+}
+
+// Text queued after an unfinished echo starts a line of its own.
+void chiudi_eco() {
+  if (!eco_aperta || pieno == fine_eco) {
+    return;
+  }
+  eco_aperta = false;
+  a_capo_anticipato = true;
+  if (pieno == sizeof uscita) { // no room: what comes before goes out first
+    manda(uscita, fine_eco);
+    std::memmove(uscita, uscita + fine_eco, pieno - fine_eco);
+    pieno -= fine_eco;
+    fine_eco = 0;
+  }
+  std::memmove(uscita + fine_eco + 1, uscita + fine_eco, pieno - fine_eco);
+  uscita[fine_eco] = '\n';
+  ++pieno;
 }
 
 // The texts copied in pieces of fixed length: every prompt is this long.
@@ -107,9 +133,24 @@ std::string_view riga_in_corso() { return ultima_riga; }
 
 void a_capo_dall_eco() { ultima_riga.clear(); }
 
+void eco_senza_fine() {
+  eco_aperta = true;
+  fine_eco = pieno;
+}
+
+void eco_con_fine() { eco_aperta = false; }
+
+bool a_capo_gia_scritto() {
+  bool scritto = a_capo_anticipato;
+  a_capo_anticipato = false;
+  return scritto;
+}
+
 // The queue is emptied at once; its bytes stay in place until the next
 // text is queued.
 std::string_view consegna_coda() {
+  chiudi_eco();
+  fine_eco = 0;
   std::string_view coda(uscita, pieno);
   pieno = 0;
   segui_riga(coda.data(), coda.size());
@@ -118,6 +159,8 @@ std::string_view consegna_coda() {
 
 // Write out the queue; a lost write ends the program.
 void svuota() {
+  chiudi_eco();
+  fine_eco = 0;
   if (pieno == 0) {
     return;
   }

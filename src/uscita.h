@@ -30,6 +30,15 @@ std::string_view riga_in_corso();
 // what is written next starts it.
 void a_capo_dall_eco();
 
+// The echo of data from a file or a pipe just queued stopped short of its
+// line's end (eco_senza_fine), or ended a line (eco_con_fine). Whatever
+// the program queues after an unfinished echo starts a line of its own,
+// and a_capo_gia_scritto then tells, once, that the data's own line end
+// is shown already.
+void eco_senza_fine();
+void eco_con_fine();
+bool a_capo_gia_scritto();
+
 // Which way a system call failed.
 enum class guasto { lettura, scrittura };
 

@@ -1710,6 +1710,58 @@ TEST(Terminale, FinestraPiuStrettaRigaRidisegnata) {
   EXPECT_EQ(v.colonna, attesa.colonna) << v;
 }
 
+// SIGSTOP, which no handler sees, then fg at the shell: the terminal's
+// cursor is not where the line left it, so the prompt is drawn with the
+// line on a line of its own, as after Ctrl-Z; still the user's to edit.
+TEST_F(AllInterprete, SigstopEFgLInvitoConLaRiga) {
+  avvio a;
+  a.interprete = true;
+  terminale t(a);
+  ASSERT_NO_FATAL_FAILURE(lancia_dall_interprete(t));
+  t.digita("i\n1\n");
+  ASSERT_TRUE(t.aspetta(x));
+  ASSERT_TRUE(t.digita_e_aspetta("-5"));
+  kill(t.processo(), SIGSTOP);
+  ASSERT_NO_FATAL_FAILURE(fg_dall_interprete(t));
+  ASSERT_TRUE(t.aspetta(programma() + "\r\n"));
+  ASSERT_TRUE(t.aspetta("-5"));
+  ASSERT_TRUE(t.aspetta_fermo());
+  EXPECT_EQ(riga_del_cursore(t), x + "-5");
+  t.digita("\x15"
+           "5\n");
+  ASSERT_TRUE(t.aspetta(y));
+}
+
+// Data from cat, which hands on the keys as they come: a line that takes
+// two values shows whole, and the next prompt starts a line of its own,
+// as with data from a file; its line end, come later, is not shown again.
+TEST_F(AllInterprete, DaCatLaRigaFinisceAncheSeArrivaAPezzi) {
+  avvio a;
+  a.interprete = true;
+  terminale t(a);
+  ASSERT_TRUE(t.aspetta(prompt_interprete));
+  t.digita("cat | " + programma() + "\n");
+  ASSERT_TRUE(t.trova_programma());
+  ASSERT_TRUE(t.aspetta(inizio));
+  t.digita("i\n");
+  ASSERT_TRUE(t.aspetta(tty(invito_quanti)));
+  t.digita("1\n");
+  ASSERT_TRUE(t.aspetta(x));
+  t.digita("4 -4");
+  ASSERT_TRUE(t.aspetta(y));
+  ASSERT_TRUE(t.aspetta_fermo());
+  videata v = t.mostra();
+  EXPECT_EQ(v.righe[v.riga - 1], x + "4 -4") << v;
+  EXPECT_EQ(v.righe[v.riga], y.substr(0, y.size() - 1)) << v;
+  t.digita("\n");
+  ASSERT_TRUE(t.aspetta(invito_pausa));
+  ASSERT_TRUE(t.aspetta_fermo());
+  v = t.mostra();
+  EXPECT_EQ(v.righe[v.riga - 3], x + "4 -4") << v;
+  EXPECT_EQ(v.righe[v.riga - 2], y.substr(0, y.size() - 1)) << v;
+  EXPECT_EQ(v.righe[v.riga - 1], "") << v;
+}
+
 // With SIGWINCH ignored from the start, the program still finds the new
 // width before it draws the next key.
 TEST(Terminale, FinestraCambiataSenzaSegnale) {

@@ -52,6 +52,62 @@ TEST_F(Scritture, NumeroAllaFineDellaCoda) {
   }
 }
 
+// Text queued after an echo of data that stopped short of its line's end
+// starts a line of its own; more of the echo, or nothing, adds none. The
+// line end is written once, and said once. A queue full to its last byte
+// gives what comes before the echo's end out first.
+TEST_F(Scritture, DopoUnEcoSenzaFineARiga) {
+  constexpr std::size_t coda = 1 << 16;
+  const struct {
+    std::size_t prima; // bytes queued before the echo
+    const char *eco;
+    const char *dopo; // queued after the echo
+    bool a_capo;
+  } casi[] = {
+      {0, "4 -4", "y : ", true},
+      {0, "4", "", false},
+      {100, "4 -4", "y : ", true},
+      {coda - 8, "4 -4", "y : ", true}, // the queue full
+      {coda - 5, "4 -4", "y", true},
+  };
+  for (const auto &c : casi) {
+    SCOPED_TRACE(c.prima);
+    finta_uscita.clear();
+    const std::string prima(c.prima, 'a');
+    scrivi(prima);
+    scrivi(c.eco);
+    eco_senza_fine();
+    scrivi(c.dopo);
+    svuota();
+    const std::string atteso = prima + c.eco + (c.a_capo ? "\n" : "") + c.dopo;
+    EXPECT_EQ(finta_uscita, atteso);
+    EXPECT_EQ(a_capo_gia_scritto(), c.a_capo);
+    EXPECT_FALSE(a_capo_gia_scritto());
+    eco_con_fine();
+  }
+  // the echo goes out, then a wait, then the rest of the line: no line end
+  finta_uscita.clear();
+  scrivi("4");
+  eco_senza_fine();
+  svuota();
+  scrivi(" -4\n");
+  eco_con_fine();
+  scrivi("y : ");
+  svuota();
+  EXPECT_EQ(finta_uscita, "4 -4\ny : ");
+  EXPECT_FALSE(a_capo_gia_scritto());
+  // the echo goes out, then the program writes: a line end first
+  finta_uscita.clear();
+  scrivi("4");
+  eco_senza_fine();
+  svuota();
+  scrivi("y : ");
+  svuota();
+  EXPECT_EQ(finta_uscita, "4\ny : ");
+  EXPECT_TRUE(a_capo_gia_scritto());
+  eco_con_fine();
+}
+
 TEST_F(Scritture, TestiLunghiInteri) {
   std::string lungo(300000, 'a');
   lungo[150000] = 'b';
