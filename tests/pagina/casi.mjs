@@ -141,6 +141,28 @@ export const casi = [
     ],
   },
   {
+    // C1 controls (U+009B is CSI): shown as the echo shows a control,
+    // never acted on, so that what follows shows as it is
+    nome: 'controlli C1 in un file',
+    passi: [
+      { schermo: menu },
+      { file: { nome: 'c1.txt', testo: 'i\n1\n3 -4 \u009b8m \u009d0;titolo\u0007\n' },
+        schermo: quanti + '1\n' + coppia(1) + x + '3 -4 ^[[8m ^[]0;titolo^G\n' + y +
+          '\n\n' + pausa },
+      { digita: 'k', schermo: risultato(1, 0, 0, 0, 1, 0) },
+    ],
+  },
+  {
+    nome: 'controlli C1 incollati',
+    passi: [
+      { schermo: menu },
+      { digita: 'i\n', schermo: quanti },
+      { incolla: '1\u009b2J', schermo: quanti + '1^[[2J' },
+      { digita: '\b\b\b', schermo: quanti + '1' },
+      { digita: '\n', schermo: quanti + '1\n' + coppia(1) + x },
+    ],
+  },
+  {
     nome: 'file dal pulsante',
     passi: [
       { schermo: menu },
