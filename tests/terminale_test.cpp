@@ -1773,7 +1773,11 @@ TEST(Terminale, FinestraCambiataSenzaSegnale) {
   const std::string cifre(30, '7');
   ASSERT_NO_FATAL_FAILURE(digita_e_disegna(t, cifre));
   t.ridimensiona(40, 90);
-  ASSERT_NO_FATAL_FAILURE(digita_e_disegna(t, "\x7f"));
+  t.segna();
+  t.digita("\x7f");
+  ASSERT_TRUE(t.aspetta("\x1b[J" + cifre)) << "not drawn at the new width";
+  ASSERT_TRUE(t.aspetta("\x1b[J" + cifre.substr(1))) << "the key not drawn";
+  ASSERT_TRUE(t.aspetta_fermo());
   videata v = t.mostra();
   EXPECT_EQ(v.righe[v.riga - 2], "vuoi inserire") << v;
   EXPECT_EQ(v.righe[v.riga], rendi(invito_quanti + cifre.substr(1)).righe[0])
