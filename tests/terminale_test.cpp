@@ -1612,6 +1612,30 @@ TEST(Terminale, SegniSenzaColonne) {
   EXPECT_EQ(v.colonna, rendi(prima).colonna) << v;
 }
 
+// Wide characters typed up to a row's end, one of them not fitting in its
+// last column: the echo of the typed keys and the full redraw after an
+// edit show the same rows, and the cursor at the same place.
+TEST(Terminale, CaratteriLarghiAllaFineDellaRiga) {
+  avvio a;
+  a.colonne = 60; // the prompt takes 53 columns: 7 left, so the fourth
+                  // wide character goes to the next row whole
+  terminale t(a);
+  ASSERT_NO_FATAL_FAILURE(al_numero_di_dati(t));
+  const std::string zhong = "\xe4\xb8\xad"; // 中, two columns
+  const std::string righe = zhong + zhong + zhong + zhong + zhong;
+  ASSERT_NO_FATAL_FAILURE(digita_e_disegna(t, righe));
+  const videata digitata = t.mostra();
+  const videata attesa = rendi(invito_quanti + righe, 40, 60);
+  EXPECT_EQ(digitata.righe[digitata.riga - 1], attesa.righe[0]) << digitata;
+  EXPECT_EQ(digitata.righe[digitata.riga], attesa.righe[1]) << digitata;
+  EXPECT_EQ(digitata.colonna, attesa.colonna) << digitata;
+  t.segna();
+  t.digita("x\x7f");
+  ASSERT_TRUE(t.aspetta("\x1b[J")) << "not drawn again";
+  ASSERT_TRUE(t.aspetta_fermo());
+  EXPECT_EQ(t.mostra(), digitata);
+}
+
 // Keys decoded whole: Alt with a key not in ASCII leaves nothing of it in
 // the line, and a control byte inside a sequence is a key of its own.
 TEST(Terminale, TastiDecodificatiInteri) {
