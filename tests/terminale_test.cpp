@@ -1689,49 +1689,50 @@ TEST(Terminale, InvitoCheRiempieLaRiga) {
   ASSERT_TRUE(t.aspetta(tty(coppia1)));
 }
 
-// A wider window: the line is drawn again at the new width, from the
-// prompt's start, in a terminal that keeps its rows as they were.
-TEST(Terminale, FinestraPiuLargaRigaRidisegnata) {
-  avvio a;
-  a.colonne = 40;
-  terminale t(a);
-  ASSERT_NO_FATAL_FAILURE(al_numero_di_dati(t));
-  const std::string cifre(30, '7'); // 54 + 30 columns: three rows of 40
-  ASSERT_NO_FATAL_FAILURE(digita_e_disegna(t, cifre));
-  t.segna();
-  t.ridimensiona(40, 90);
-  ASSERT_TRUE(t.aspetta("\x1b[J" + cifre)) << "not drawn again";
-  ASSERT_TRUE(t.aspetta_fermo());
-  videata v = t.mostra();
-  EXPECT_EQ(v.righe[v.riga - 2], "vuoi inserire") << v; // wrapped at 40
-  EXPECT_EQ(v.righe[v.riga - 1], "") << v;
-  EXPECT_EQ(v.righe[v.riga], rendi(invito_quanti + cifre).righe[0]) << v;
-  EXPECT_EQ(v.righe[v.riga + 1], "") << v;
-  EXPECT_EQ(v.righe[v.riga + 2], "") << v;
-}
-
-// A narrower window: the terminal keeps its rows, cut at the new width,
-// with the cursor on the last column, which tells the program so; the
-// line is drawn again from the cursor's row, and wraps at the new width.
-TEST(Terminale, FinestraPiuStrettaRigaRidisegnata) {
-  avvio a;
-  a.colonne = 90;
-  terminale t(a);
-  ASSERT_NO_FATAL_FAILURE(al_numero_di_dati(t));
-  const std::string cifre(30, '7'); // 54 + 30 columns: one row of 90
-  ASSERT_NO_FATAL_FAILURE(digita_e_disegna(t, cifre));
-  t.segna();
-  t.ridimensiona(40, 40);
-  ASSERT_TRUE(t.aspetta("\x1b[J" + cifre)) << "not drawn again";
-  ASSERT_TRUE(t.aspetta_fermo());
-  const videata attesa = rendi(invito_quanti + cifre, 40, 40);
-  videata v = t.mostra();
-  EXPECT_EQ(v.righe[v.riga - 4], "        Inserisci il numero di dati che")
-      << v; // cut at 40
-  EXPECT_EQ(v.righe[v.riga - 2], attesa.righe[0]) << v;
-  EXPECT_EQ(v.righe[v.riga - 1], attesa.righe[1]) << v;
-  EXPECT_EQ(v.righe[v.riga], attesa.righe[2]) << v;
-  EXPECT_EQ(v.colonna, attesa.colonna) << v;
+// A window made wider or narrower, in a terminal that keeps its rows as
+// they were (cut at the new width, the cursor on its last column): the
+// terminal's answer tells the program so, and the prompt and the line are
+// drawn again from where they start, at the new width. The rows shown, up
+// to the cursor's, and the cursor's column.
+TEST(Terminale, FinestraCambiataRigaRidisegnata) {
+  const std::string cifre(30, '7'); // after the prompt's 53 columns
+  const struct {
+    int prima, dopo;
+    std::vector<std::string> righe;
+    int colonna;
+  } casi[] = {
+      {40,
+       90,
+       {"vuoi inserire", "",
+        "        ogni dato e' formato da due valori (x , y) : " + cifre},
+       83},
+      {90,
+       40,
+       {"        Inserisci il numero di dati che", "",
+        "        ogni dato e' formato da due valo",
+        "ri (x , y) : " + cifre.substr(3), "777"},
+       3},
+  };
+  for (const auto &c : casi) {
+    SCOPED_TRACE(std::to_string(c.prima) + " to " + std::to_string(c.dopo));
+    avvio a;
+    a.colonne = c.prima;
+    terminale t(a);
+    ASSERT_NO_FATAL_FAILURE(al_numero_di_dati(t));
+    ASSERT_NO_FATAL_FAILURE(digita_e_disegna(t, cifre));
+    t.segna();
+    t.ridimensiona(40, c.dopo);
+    ASSERT_TRUE(t.aspetta("\x1b[J" + cifre)) << "not drawn again";
+    ASSERT_TRUE(t.aspetta_fermo());
+    videata v = t.mostra();
+    const int prima_riga = v.riga + 1 - static_cast<int>(c.righe.size());
+    ASSERT_GE(prima_riga, 0) << v;
+    std::vector<std::string> viste(v.righe.begin() + prima_riga,
+                                   v.righe.begin() + v.riga + 1);
+    EXPECT_EQ(viste, c.righe) << v;
+    EXPECT_EQ(v.colonna, c.colonna) << v;
+    EXPECT_EQ(v.righe[v.riga + 1], "") << v;
+  }
 }
 
 // SIGSTOP, which no handler sees, then fg at the shell: the terminal's
