@@ -367,23 +367,29 @@ TEST(Terminale, CtrlZSenzaControlloDeiLavori) {
   ASSERT_NO_FATAL_FAILURE(al_menu_e_fine(t));
 }
 
-// Ctrl-Z just as the program, ending, has put the user's modes back:
-// once continued, it ends in the user's modes, not in its own.
+// Ctrl-Z just as the program, ending, puts the user's modes back, or
+// gives Ctrl-Z its default action: it stops in the user's modes, not in
+// its own, and once continued it ends in them.
 TEST(Terminale, CtrlZAllaFine) {
 #ifdef CONTASEGNI_SANITIZZATO
   GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
 #endif
-  avvio a;
-  a.precarica = SOSPENDI_AL_RIPRISTINO;
-  terminale t(a);
-  ASSERT_TRUE(t.aspetta(inizio));
-  t.digita("f\n");
-  ASSERT_TRUE(t.aspetta("Fine del programma"));
-  ASSERT_NO_FATAL_FAILURE(premi(t));
-  ASSERT_TRUE(t.aspetta_stato('T'));
-  kill(t.processo(), SIGCONT);
-  EXPECT_EQ(t.fine(), 0);
-  EXPECT_TRUE(t.modi_dell_utente());
+  for (const char *spessore :
+       {SOSPENDI_AL_RIPRISTINO, SOSPENDI_AL_SEGNALE_NORMALE}) {
+    SCOPED_TRACE(spessore);
+    avvio a;
+    a.precarica = spessore;
+    terminale t(a);
+    ASSERT_TRUE(t.aspetta(inizio));
+    t.digita("f\n");
+    ASSERT_TRUE(t.aspetta("Fine del programma"));
+    ASSERT_NO_FATAL_FAILURE(premi(t));
+    ASSERT_TRUE(t.aspetta_stato('T'));
+    EXPECT_TRUE(t.modi_dell_utente()) << "stopped in its own modes";
+    kill(t.processo(), SIGCONT);
+    EXPECT_EQ(t.fine(), 0);
+    EXPECT_TRUE(t.modi_dell_utente());
+  }
 }
 
 // At the shell's prompt, start the program and find its process.
@@ -1849,26 +1855,6 @@ TEST(Terminale, GestoreRendeErrno) {
   t.digita("k");
   EXPECT_EQ(t.fine(), 0);
   EXPECT_EQ(t.tutto().find("errore"), std::string::npos) << t.tutto();
-}
-
-// Ctrl-Z just as the program, ending, gives Ctrl-Z its default action:
-// held until the user's modes are back, so it stops in them.
-TEST(Terminale, CtrlZAllUscitaTrovaIModiDellUtente) {
-#ifdef CONTASEGNI_SANITIZZATO
-  GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
-#endif
-  avvio a;
-  a.precarica = SOSPENDI_AL_SEGNALE_NORMALE;
-  terminale t(a);
-  ASSERT_TRUE(t.aspetta(inizio));
-  t.digita("f\n");
-  ASSERT_TRUE(t.aspetta("Fine del programma"));
-  ASSERT_NO_FATAL_FAILURE(premi(t));
-  ASSERT_TRUE(t.aspetta_stato('T'));
-  EXPECT_TRUE(t.modi_dell_utente()) << "stopped in its own modes";
-  kill(t.processo(), SIGCONT);
-  EXPECT_EQ(t.fine(), 0);
-  EXPECT_TRUE(t.modi_dell_utente());
 }
 
 // Data from a pipe: after a stop and a continuation the read shows its
