@@ -99,12 +99,11 @@ struct in_modifica {
   std::string_view invito; // the prompt's line, as shown
   int larghezza = 0;       // the terminal's columns
   int colonna = 0;         // where the prompt ends
-  int riga_cursore = 0;    // the cursor's row below the prompt's end
-  // What the screen shows: the line's first mostrati bytes, ending at
-  // fine, with the cursor there; unless cambiata, the keys since have
-  // only added to the line's end, with the cursor after them.
+  posizione cursore;       // where the cursor is, below the prompt's end
+  // What the screen shows: the line's first mostrati bytes. Unless
+  // cambiata, the keys since have only added to the line's end, and the
+  // cursor is at the end of what is shown.
   std::size_t mostrati = 0;
-  posizione fine;
   bool cambiata = false;
 };
 
@@ -112,48 +111,36 @@ struct in_modifica {
 void misura(in_modifica &m) {
   m.larghezza = colonne_tastiera();
   m.colonna = dopo_il_testo(m.invito, 0, m.larghezza).colonna;
-  m.fine = {0, m.colonna};
 }
 
-// The line as drawn: the screen shows it whole.
-void disegnata(in_modifica &m) {
+// Write the bytes that draw the line: the screen then shows it whole.
+int disegnata(in_modifica &m, const std::string &byte) {
   m.mostrati = m.riga.testo.size();
   m.cambiata = false;
+  return scrivi_tastiera(byte);
 }
 
 // Draw the line after its prompt; tutta, even where the screen shows it
 // as it is. Keys typed at the end show as a terminal's echo shows them,
 // wrapping as they go, in time for what they add alone.
 int disegna(in_modifica &m, bool tutta = false) {
-  std::string_view ora = m.riga.testo;
-  std::string byte;
   if (!tutta && !m.cambiata) {
-    if (m.mostrati == ora.size()) {
+    if (m.mostrati == m.riga.testo.size()) {
       return 0;
     }
-    std::string_view nuovi = ora.substr(m.mostrati);
-    byte = come_eco(nuovi);
-    m.fine = dopo_il_testo(nuovi, m.fine, m.larghezza);
-    m.riga_cursore = m.fine.riga;
-  } else {
-    byte = disegna_riga(m.riga, m.colonna, m.larghezza, m.riga_cursore);
-    m.fine =
-        dopo_il_testo(ora, inizio_testo(m.colonna, m.larghezza), m.larghezza);
+    std::string_view nuovi = std::string_view(m.riga.testo).substr(m.mostrati);
+    m.cursore = dopo_il_testo(nuovi, m.cursore, m.larghezza);
+    return disegnata(m, come_eco(nuovi));
   }
-  disegnata(m);
-  return scrivi_tastiera(byte);
+  return disegnata(m, disegna_riga(m.riga, m.colonna, m.larghezza, m.cursore));
 }
 
 // The prompt's line from its start, righe_sopra rows above the cursor,
 // then the line, at the width the terminal has now.
 int ridisegna_da(in_modifica &m, int righe_sopra) {
   misura(m);
-  std::string byte = disegna_da_capo(m.riga, m.invito, righe_sopra, m.larghezza,
-                                     m.riga_cursore);
-  m.fine = dopo_il_testo(m.riga.testo, inizio_testo(m.colonna, m.larghezza),
-                         m.larghezza);
-  disegnata(m);
-  return scrivi_tastiera(byte);
+  return disegnata(m, disegna_da_capo(m.riga, m.invito, righe_sopra,
+                                      m.larghezza, m.cursore));
 }
 
 // Apply one key to the line, and note whether it did more than add to
@@ -162,11 +149,8 @@ effetto applica(in_modifica &m, tasto t, std::string_view byte) {
   riga_digitata &r = m.riga;
   bool in_fondo = r.cursore == r.testo.size();
   effetto e = applica_tasto(r, t, byte);
-  if (t.tipo == tipo_tasto::nessuno ||
-      (t.tipo == tipo_tasto::carattere && in_fondo)) {
-    return e;
-  }
-  if (t.tipo != tipo_tasto::invio && t.tipo != tipo_tasto::fine_ingresso) {
+  bool aggiunto = t.tipo == tipo_tasto::carattere && in_fondo;
+  if (e == effetto::modificata && t.tipo != tipo_tasto::nessuno && !aggiunto) {
     m.cambiata = true;
   }
   return e;
@@ -258,6 +242,13 @@ int colonna_del_terminale(int &errore) {
   return 0;
 }
 
+// The column a terminal says its cursor is in, from 0, when the cursor
+// is at p on a terminal larghezza columns wide: a row just filled keeps
+// it on the last column until the next character wraps.
+int colonna_riferita(posizione p, int larghezza) {
+  return std::min(p.colonna, larghezza - 1);
+}
+
 // After a change of the window's size, the prompt's line from its start.
 // A terminal that wraps its lines again at the new width takes the cursor
 // along; one that does not leaves the rows as they were. The column it
@@ -273,9 +264,10 @@ int ridisegna_dopo_finestra(in_modifica &m) {
   if (errore != 0) {
     return errore;
   }
+  // a terminal that keeps its rows cuts them at a narrower width
   const int se_ferme =
-      std::min(prima.colonna, std::min(larghezza_prima, larghezza) - 1);
-  const int se_riavvolte = std::min(ora.colonna, larghezza - 1);
+      std::min(colonna_riferita(prima, larghezza_prima), larghezza - 1);
+  const int se_riavvolte = colonna_riferita(ora, larghezza);
   int righe_sopra = std::min(prima.riga, ora.riga);
   if (colonna == se_riavvolte && colonna != se_ferme) {
     righe_sopra = ora.riga;
@@ -296,7 +288,7 @@ int ridisegna_dopo_ripresa(in_modifica &m) {
     return errore;
   }
   const posizione qui = dove_il_cursore(m.riga, m.invito, m.larghezza);
-  if (colonna >= 0 && colonna != std::min(qui.colonna, m.larghezza - 1)) {
+  if (colonna >= 0 && colonna != colonna_riferita(qui, m.larghezza)) {
     return ridisegna_da(m, 0);
   }
   return disegna(m, true);
@@ -337,6 +329,7 @@ dati_letti riga_dalla_tastiera(std::string_view riga, char *blocco,
   in_modifica m;
   m.invito = riga; // on the screen, whatever the output goes through
   misura(m);
+  m.cursore = {0, m.colonna};
   bool completi = false;
   for (;;) {
     // a window changed in size before its signal came: drawn at the new

@@ -97,6 +97,16 @@ posizione inizio_carattere(posizione p, std::string_view c, int larghezza) {
   return p;
 }
 
+// Where the line's text starts after a prompt ending at colonna_invito:
+// on the prompt's row, or at the start of the next one when the prompt
+// fills its row.
+posizione inizio_testo(int colonna_invito, int larghezza) {
+  if (colonna_invito >= larghezza) {
+    return {1, 0};
+  }
+  return {0, colonna_invito};
+}
+
 // Where the cursor is when the line's text starts at inizio: before the
 // character after it, which wraps first when it does not fit.
 posizione cursore_nel_testo(const riga_digitata &r, posizione inizio,
@@ -150,13 +160,6 @@ posizione dopo_il_testo(std::string_view testo, int da, int larghezza) {
   return dopo_il_testo(testo, posizione{0, da}, larghezza);
 }
 
-posizione inizio_testo(int colonna_invito, int larghezza) {
-  if (colonna_invito >= larghezza) {
-    return {1, 0};
-  }
-  return {0, colonna_invito};
-}
-
 effetto applica_tasto(riga_digitata &r, tasto t, std::string_view byte) {
   std::string &s = r.testo;
   switch (t.tipo) {
@@ -207,10 +210,10 @@ effetto applica_tasto(riga_digitata &r, tasto t, std::string_view byte) {
 // everything after the prompt erased, the text written as the echo shows
 // it, then the cursor from the text's end to its place.
 std::string disegna_riga(const riga_digitata &r, int colonna_invito,
-                         int larghezza, int &riga_cursore) {
+                         int larghezza, posizione &cursore) {
   posizione inizio = inizio_testo(colonna_invito, larghezza);
   std::string byte(a_inizio_riga);
-  byte += muovi(riga_cursore, 'A');
+  byte += muovi(cursore.riga, 'A');
   if (inizio.riga > 0) {
     byte += a_capo;
   }
@@ -218,25 +221,25 @@ std::string disegna_riga(const riga_digitata &r, int colonna_invito,
   byte += cancella_sotto;
   byte += come_eco(r.testo);
   posizione fine = dopo_il_testo(r.testo, inizio, larghezza);
-  posizione cursore = cursore_nel_testo(r, inizio, larghezza);
+  cursore = cursore_nel_testo(r, inizio, larghezza);
   if (cursore.riga != fine.riga || cursore.colonna != fine.colonna) {
     byte += a_inizio_riga;
     byte += muovi(fine.riga - cursore.riga, 'A');
     byte += muovi(cursore.colonna, 'C');
   }
-  riga_cursore = cursore.riga;
   return byte;
 }
 
 std::string disegna_da_capo(const riga_digitata &r, std::string_view invito,
-                            int righe_sopra, int larghezza, int &riga_cursore) {
+                            int righe_sopra, int larghezza,
+                            posizione &cursore) {
   std::string byte(a_inizio_riga);
   byte += muovi(righe_sopra, 'A');
   byte += cancella_sotto;
   byte += invito;
-  riga_cursore = 0;
+  cursore = {};
   return byte + disegna_riga(r, dopo_il_testo(invito, 0, larghezza).colonna,
-                             larghezza, riga_cursore);
+                             larghezza, cursore);
 }
 
 posizione dove_il_cursore(const riga_digitata &r, std::string_view invito,

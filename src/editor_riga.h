@@ -42,29 +42,25 @@ posizione dopo_il_testo(std::string_view testo, posizione da, int larghezza);
 // The same from the column da of the first row.
 posizione dopo_il_testo(std::string_view testo, int da, int larghezza);
 
-// Where the line's text starts after a prompt ending at colonna_invito:
-// on the prompt's row, or at the start of the next one when the prompt
-// fills its row.
-posizione inizio_testo(int colonna_invito, int larghezza);
-
 // How many columns a character, whole in UTF-8, takes on a terminal, a
 // control character as the echo shows it.
 int colonne_carattere(std::string_view carattere);
 
 // The bytes that show the line on a terminal larghezza columns wide (at
 // least one), after a prompt ending at colonna_invito (equal to larghezza
-// when it filled its row), from a screen where the cursor is riga_cursore
-// rows below the prompt's end; riga_cursore becomes the row the cursor is
-// left on. Control characters show as the echo shows them.
+// when it filled its row), from a screen where the cursor is cursore.riga
+// rows below the prompt's end; cursore becomes where the cursor is left,
+// in rows below the prompt's end and columns. Control characters show as
+// the echo shows them.
 std::string disegna_riga(const riga_digitata &riga, int colonna_invito,
-                         int larghezza, int &riga_cursore);
+                         int larghezza, posizione &cursore);
 
 // The bytes that show the prompt's line again from its start, then the
 // line after it: righe_sopra is how many rows above the cursor the
 // prompt's line starts (0 when the cursor is on a line of its own, as
-// after a stop). riga_cursore becomes the row the cursor is left on.
+// after a stop). cursore becomes where the cursor is left, as above.
 std::string disegna_da_capo(const riga_digitata &riga, std::string_view invito,
-                            int righe_sopra, int larghezza, int &riga_cursore);
+                            int righe_sopra, int larghezza, posizione &cursore);
 
 // Where the cursor is, in rows below the first of the prompt's line and in
 // columns, when the prompt and the line are laid out at that width.

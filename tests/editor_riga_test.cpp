@@ -228,9 +228,9 @@ TEST(EditorRiga, Disegno) {
   for (const auto &c : casi) {
     SCOPED_TRACE(c.testo);
     riga_digitata r{c.testo, c.cursore};
-    int riga = c.riga_prima;
-    EXPECT_EQ(disegna_riga(r, c.colonna, c.larghezza, riga), c.byte);
-    EXPECT_EQ(riga, c.riga_dopo);
+    posizione cursore{c.riga_prima, 0};
+    EXPECT_EQ(disegna_riga(r, c.colonna, c.larghezza, cursore), c.byte);
+    EXPECT_EQ(cursore.riga, c.riga_dopo);
   }
 }
 
@@ -238,14 +238,16 @@ TEST(EditorRiga, Disegno) {
 // the line after it, the cursor left on the line's row.
 TEST(EditorRiga, DisegnoDaCapo) {
   riga_digitata r{"abcdef", 6};
-  int riga = 5;
-  EXPECT_EQ(disegna_da_capo(r, "\tx : ", 2, 20, riga),
+  posizione cursore{5, 0};
+  EXPECT_EQ(disegna_da_capo(r, "\tx : ", 2, 20, cursore),
             "\r\x1b[2A\x1b[J\tx : \r\x1b[12C\x1b[Jabcdef");
-  EXPECT_EQ(riga, 0);
-  riga = 3;
-  EXPECT_EQ(disegna_da_capo(r, "> ", 0, 6, riga),
+  EXPECT_EQ(cursore.riga, 0);
+  EXPECT_EQ(cursore.colonna, 18);
+  cursore = {3, 0};
+  EXPECT_EQ(disegna_da_capo(r, "> ", 0, 6, cursore),
             "\r\x1b[J> \r\x1b[2C\x1b[Jabcdef"); // "ef" wrapped
-  EXPECT_EQ(riga, 1);
+  EXPECT_EQ(cursore.riga, 1);
+  EXPECT_EQ(cursore.colonna, 2);
 }
 
 } // namespace
