@@ -28,6 +28,7 @@ bool eco_aperta = false;
 std::size_t fine_eco = 0;
 // A line end was written for the data before theirs came.
 bool a_capo_anticipato = false;
+constexpr char a_capo = '\n';
 
 // Follow the line written last through the bytes written out.
 void segui_riga(const char *blocco, std::size_t quanti) {
@@ -50,11 +51,8 @@ void manda(const char *blocco, std::size_t quanti) {
   segui_riga(blocco, quanti);
 }
 
-// Text queued after an unfinished echo starts a line of its own.
-void chiudi_eco() {
-  if (!eco_aperta || pieno == fine_eco) {
-    return;
-  }
+// A line end between an unfinished echo and the text queued after it.
+void a_capo_dopo_l_eco() {
   eco_aperta = false;
   a_capo_anticipato = true;
   if (pieno == sizeof uscita) { // no room: what comes before goes out first
@@ -64,8 +62,18 @@ void chiudi_eco() {
     fine_eco = 0;
   }
   std::memmove(uscita + fine_eco + 1, uscita + fine_eco, pieno - fine_eco);
-  uscita[fine_eco] = '\n';
+  uscita[fine_eco] = a_capo;
   ++pieno;
+}
+
+// Before the queue goes out: text queued after an unfinished echo starts
+// a line of its own; an echo still unfinished then ends where the emptied
+// queue starts.
+void prima_di_svuotare() {
+  if (eco_aperta && pieno > fine_eco) {
+    a_capo_dopo_l_eco();
+  }
+  fine_eco = 0;
 }
 
 // The texts copied in pieces of fixed length: every prompt is this long.
@@ -149,8 +157,7 @@ bool a_capo_gia_scritto() {
 // The queue is emptied at once; its bytes stay in place until the next
 // text is queued.
 std::string_view consegna_coda() {
-  chiudi_eco();
-  fine_eco = 0;
+  prima_di_svuotare();
   std::string_view coda(uscita, pieno);
   pieno = 0;
   segui_riga(coda.data(), coda.size());
@@ -159,8 +166,7 @@ std::string_view consegna_coda() {
 
 // Write out the queue; a lost write ends the program.
 void svuota() {
-  chiudi_eco();
-  fine_eco = 0;
+  prima_di_svuotare();
   if (pieno == 0) {
     return;
   }
