@@ -55,11 +55,12 @@ void manda(const char *blocco, std::size_t quanti) {
 void a_capo_dopo_l_eco() {
   eco_aperta = false;
   a_capo_anticipato = true;
-  if (pieno == sizeof uscita) { // no room: what comes before goes out first
+  if (pieno == sizeof uscita) { // no room: it goes out with what is before
     manda(uscita, fine_eco);
+    manda(&a_capo, 1);
     std::memmove(uscita, uscita + fine_eco, pieno - fine_eco);
     pieno -= fine_eco;
-    fine_eco = 0;
+    return;
   }
   std::memmove(uscita + fine_eco + 1, uscita + fine_eco, pieno - fine_eco);
   uscita[fine_eco] = a_capo;

@@ -96,16 +96,21 @@ TEST_F(Scritture, DopoUnEcoSenzaFineARiga) {
   svuota();
   EXPECT_EQ(finta_uscita, "4 -4\ny : ");
   EXPECT_FALSE(a_capo_gia_scritto());
-  // the echo goes out, then the program writes: a line end first
-  finta_uscita.clear();
-  scrivi("4");
-  eco_senza_fine();
-  svuota();
-  scrivi("y : ");
-  svuota();
-  EXPECT_EQ(finta_uscita, "4\ny : ");
-  EXPECT_TRUE(a_capo_gia_scritto());
-  eco_con_fine();
+  // the echo goes out, then the program writes: a line end first, also
+  // before a queue full to its last byte
+  for (const std::string &dopo :
+       {std::string("y : "), std::string(coda, 'a')}) {
+    SCOPED_TRACE(dopo.size());
+    finta_uscita.clear();
+    scrivi("4");
+    eco_senza_fine();
+    svuota();
+    scrivi(dopo);
+    svuota();
+    EXPECT_EQ(finta_uscita, "4\n" + dopo);
+    EXPECT_TRUE(a_capo_gia_scritto());
+    eco_con_fine();
+  }
 }
 
 TEST_F(Scritture, TestiLunghiInteri) {
