@@ -12,6 +12,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -1254,30 +1255,44 @@ TEST(Terminale, RigaLungaEFrecce) {
 
 namespace {
 
-// Ctrl-Z at a read, then fg: the prompt and the line show again, and the
-// line is still the user's to edit: Ctrl-U takes back what was typed
-// before the stop too, so -5 becomes 5.
-TEST_F(AllInterprete, CtrlZLaRigaRestaModificabile) {
-  avvio a;
-  a.interprete = true;
-  terminale t(a);
-  ASSERT_NO_FATAL_FAILURE(lancia_dall_interprete(t));
-  t.digita("i\n1\n");
-  ASSERT_TRUE(t.aspetta(x));
-  ASSERT_TRUE(t.digita_e_aspetta("-5"));
-  t.digita("\x1a");
-  ASSERT_NO_FATAL_FAILURE(fg_dall_interprete(t));
-  ASSERT_TRUE(t.aspetta(programma() + "\r\n"));
-  ASSERT_TRUE(t.aspetta_fermo());
-  EXPECT_EQ(riga_del_cursore(t), x + "-5");
-  t.digita("\x15"
-           "5\n0\n");
-  ASSERT_TRUE(t.aspetta(invito_pausa));
-  ASSERT_NO_FATAL_FAILURE(premi(t));
-  EXPECT_TRUE(
-      t.aspetta(tty(risultato(1, 0, 0, 0, 0, 1).substr(2 + pausa.size()))))
-      << "the line was not edited as shown";
-  ASSERT_NO_FATAL_FAILURE(alla_fine_all_interprete(t, rimasto::alla_pausa));
+// A stop at a read, then fg: Ctrl-Z, which the program sees, or SIGSTOP,
+// which it does not (the terminal's cursor, away from the line, tells it
+// that the shell wrote meanwhile). Either way the prompt and the line
+// show again on a line of their own, and the line is still the user's to
+// edit: Ctrl-U takes back what was typed before the stop too, so -5
+// becomes 5.
+TEST_F(AllInterprete, StopEFgLaRigaRestaModificabile) {
+  const struct {
+    const char *come;
+    std::function<void(terminale &)> ferma;
+  } casi[] = {
+      {"Ctrl-Z", [](terminale &t) { t.digita("\x1a"); }},
+      {"SIGSTOP", [](terminale &t) { kill(t.processo(), SIGSTOP); }},
+  };
+  for (const auto &c : casi) {
+    SCOPED_TRACE(c.come);
+    avvio a;
+    a.interprete = true;
+    terminale t(a);
+    ASSERT_NO_FATAL_FAILURE(lancia_dall_interprete(t));
+    t.digita("i\n1\n");
+    ASSERT_TRUE(t.aspetta(x));
+    ASSERT_TRUE(t.digita_e_aspetta("-5"));
+    c.ferma(t);
+    ASSERT_NO_FATAL_FAILURE(fg_dall_interprete(t));
+    ASSERT_TRUE(t.aspetta(programma() + "\r\n"));
+    ASSERT_TRUE(t.aspetta("-5"));
+    ASSERT_TRUE(t.aspetta_fermo());
+    EXPECT_EQ(riga_del_cursore(t), x + "-5");
+    t.digita("\x15"
+             "5\n0\n");
+    ASSERT_TRUE(t.aspetta(invito_pausa));
+    ASSERT_NO_FATAL_FAILURE(premi(t));
+    EXPECT_TRUE(
+        t.aspetta(tty(risultato(1, 0, 0, 0, 0, 1).substr(2 + pausa.size()))))
+        << "the line was not edited as shown";
+    ASSERT_NO_FATAL_FAILURE(alla_fine_all_interprete(t, rimasto::alla_pausa));
+  }
 }
 
 // Typed into cat, whose output is the program's data: the program's own
@@ -1739,28 +1754,6 @@ TEST(Terminale, FinestraCambiataRigaRidisegnata) {
     EXPECT_EQ(v.colonna, c.colonna) << v;
     EXPECT_EQ(v.righe[v.riga + 1], "") << v;
   }
-}
-
-// SIGSTOP, which no handler sees, then fg at the shell: the terminal's
-// cursor is not where the line left it, so the prompt is drawn with the
-// line on a line of its own, as after Ctrl-Z; still the user's to edit.
-TEST_F(AllInterprete, SigstopEFgLInvitoConLaRiga) {
-  avvio a;
-  a.interprete = true;
-  terminale t(a);
-  ASSERT_NO_FATAL_FAILURE(lancia_dall_interprete(t));
-  t.digita("i\n1\n");
-  ASSERT_TRUE(t.aspetta(x));
-  ASSERT_TRUE(t.digita_e_aspetta("-5"));
-  kill(t.processo(), SIGSTOP);
-  ASSERT_NO_FATAL_FAILURE(fg_dall_interprete(t));
-  ASSERT_TRUE(t.aspetta(programma() + "\r\n"));
-  ASSERT_TRUE(t.aspetta("-5"));
-  ASSERT_TRUE(t.aspetta_fermo());
-  EXPECT_EQ(riga_del_cursore(t), x + "-5");
-  t.digita("\x15"
-           "5\n");
-  ASSERT_TRUE(t.aspetta(y));
 }
 
 // Data from cat, which hands on the keys as they come: a line that takes
