@@ -278,14 +278,6 @@ void risposta(const char *byte, std::size_t quanti, void *principale) {
 
 } // namespace
 
-std::ostream &operator<<(std::ostream &o, const videata &v) {
-  o << "cursor at row " << v.riga << ", column " << v.colonna << "\n";
-  for (std::size_t r = 0; r < v.righe.size(); ++r) {
-    o << (r < 10 ? " " : "") << r << "|" << v.righe[r] << "\n";
-  }
-  return o;
-}
-
 videata rendi(const std::string &testo, int righe, int colonne) {
   VTerm *vt = nuovo_emulatore(righe, colonne);
   std::string byte;

@@ -3,6 +3,8 @@
 // terminal's modes and the process's state.
 #pragma once
 
+#include "videata.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,21 +22,6 @@ struct VTerm;
 // is given.
 const char *interprete_di_prova();
 inline constexpr const char *prompt_interprete = "pronto$ ";
-
-// What a terminal shows: its rows, without the blanks at their ends, and
-// where the cursor is.
-struct videata {
-  std::vector<std::string> righe;
-  int riga = 0;
-  int colonna = 0;
-  bool operator==(const videata &altra) const {
-    return righe == altra.righe && riga == altra.riga &&
-           colonna == altra.colonna;
-  }
-};
-
-// The rows, and the cursor, for a failure message.
-std::ostream &operator<<(std::ostream &o, const videata &v);
 
 // What a terminal of the given size shows after a clear and these bytes,
 // with each line feed taken as CR LF.

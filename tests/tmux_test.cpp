@@ -4,6 +4,7 @@
 // nothing else on the screen is lost or shown twice.
 
 #include "esegui.h"
+#include "videata.h"
 
 #include <gtest/gtest.h>
 
@@ -60,31 +61,12 @@ std::string tmux(const std::string &server,
   return uscita;
 }
 
-// What a window shows: its rows without the blanks at their ends and
-// without the empty rows at its foot, and the cursor's row and column.
-struct schermo {
-  std::vector<std::string> righe;
-  int riga = 0;
-  int colonna = 0;
-  bool operator==(const schermo &altro) const {
-    return righe == altro.righe && riga == altro.riga &&
-           colonna == altro.colonna;
-  }
-};
-
-std::ostream &operator<<(std::ostream &o, const schermo &s) {
-  for (std::size_t i = 0; i < s.righe.size(); ++i) {
-    o << "\n" << i << "|" << s.righe[i];
-  }
-  return o << "\ncursor at row " << s.riga << ", column " << s.colonna;
-}
-
 // A step of a case: keys typed (bytes), or the window's new width, then
-// what the window must show.
+// what the window must show, without the empty rows at its foot.
 struct passo {
   std::string tasti;
   int larghezza; // 0: the same as before
-  schermo atteso;
+  videata atteso;
 };
 
 class Tmux : public ::testing::Test {
@@ -117,9 +99,9 @@ protected:
     avviato = true;
   }
 
-  // What the window shows now.
-  schermo mostra() {
-    schermo s;
+  // What the window shows now, without the empty rows at its foot.
+  videata mostra() {
+    videata s;
     std::string testo = tmux(server, {"capture-pane", "-p", "-t", "s"});
     std::size_t inizio = 0;
     for (std::size_t fine;
@@ -177,10 +159,10 @@ protected:
         }
         tmux(server, parole);
       }
-      schermo visto;
+      videata visto;
       bool uguale = aspetta_che([&] { return (visto = mostra()) == p.atteso; },
                                 10s, un_momento);
-      ASSERT_TRUE(uguale) << "expected:" << p.atteso << "\nshown:" << visto;
+      ASSERT_TRUE(uguale) << "expected:\n" << p.atteso << "shown:\n" << visto;
     }
   }
 
