@@ -287,8 +287,7 @@ int ridisegna_dopo_ripresa(in_modifica &m) {
   if (errore != 0) {
     return errore;
   }
-  const posizione qui = dove_il_cursore(m.riga, m.invito, m.larghezza);
-  if (colonna >= 0 && colonna != colonna_riferita(qui, m.larghezza)) {
+  if (colonna >= 0 && colonna != colonna_riferita(m.cursore, m.larghezza)) {
     return ridisegna_da(m, 0);
   }
   return disegna(m, true);
