@@ -470,6 +470,24 @@ terminale::aspetta_videata(const videata &attesa,
                                        << ora;
 }
 
+::testing::AssertionResult
+terminale::aspetta_riga(const std::string &riga,
+                        std::chrono::milliseconds entro) {
+  videata ora;
+  if (aspetta_che(
+          [&] {
+            ora = mostra();
+            return ora.righe[ora.riga] == riga;
+          },
+          entro, [this] { leggi_o_aspetta(20); })) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "waited for the cursor's row to show \"" << riga
+         << "\", but the screen is:\n"
+         << ora;
+}
+
 // The program's own modes hold from its first read to its end: it waits
 // once it sleeps in them with every key typed read.
 bool terminale::aspetta_modi(bool in_attesa, std::chrono::milliseconds entro) {

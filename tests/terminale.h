@@ -99,6 +99,12 @@ public:
   aspetta_videata(const videata &attesa,
                   std::chrono::milliseconds entro = std::chrono::seconds(15));
 
+  // Wait until the cursor's row shows exactly this, as a redraw the program
+  // makes in its own time (after fg) leaves it; on failure, the screen.
+  ::testing::AssertionResult
+  aspetta_riga(const std::string &riga,
+               std::chrono::milliseconds entro = std::chrono::seconds(10));
+
   // Wait until the program waits in its own modes, asleep with every key
   // read (or until the terminal is in the user's modes again).
   bool aspetta_modi(bool in_attesa,

@@ -956,6 +956,12 @@ void al_menu_da(terminale &t, rimasto dove) {
   ASSERT_TRUE(t.aspetta(inizio));
 }
 
+// The row the cursor is on, as the terminal shows it.
+std::string riga_del_cursore(const terminale &t) {
+  videata v = t.mostra();
+  return v.righe[v.riga];
+}
+
 // Once the program has stopped at the shell: the shell's prompt, then fg.
 void fg_dall_interprete(terminale &t) {
   ASSERT_TRUE(t.aspetta_stato('T'));
@@ -1033,11 +1039,11 @@ TEST_F(AllInterprete, CtrlZEFgAUnaLettura) {
       t.digita("\x1a");
       ASSERT_NO_FATAL_FAILURE(fg_dall_interprete(t));
       ASSERT_TRUE(t.aspetta(programma() + "\r\n"));
+      EXPECT_TRUE(t.aspetta_riga(rendi(l.riga + tenuti).righe[0]))
+          << "the read's prompt and its line were not shown again";
       ASSERT_TRUE(t.aspetta_fermo());
-      videata v = t.mostra();
-      EXPECT_EQ(v.righe[v.riga], rendi(l.riga + tenuti).righe[0])
-          << "the read's prompt and its line were not shown again\n"
-          << v;
+      EXPECT_EQ(riga_del_cursore(t), rendi(l.riga + tenuti).righe[0])
+          << "more was shown after the read's line";
     }
     t.digita(l.dopo);
     ASSERT_TRUE(t.aspetta(l.atteso));
@@ -1100,10 +1106,10 @@ TEST_F(AllInterprete, CtrlZIncollatoConLaRiga) {
     t.digita(c.incollato);
     ASSERT_NO_FATAL_FAILURE(fg_dall_interprete(t));
     ASSERT_TRUE(t.aspetta(programma() + "\r\n"));
+    EXPECT_TRUE(t.aspetta_riga(rendi(c.riga).righe[0]));
     ASSERT_TRUE(t.aspetta_fermo());
-    videata v = t.mostra();
-    EXPECT_EQ(v.righe[v.riga], rendi(c.riga).righe[0])
-        << "what the terminal dropped was shown as kept" << v;
+    EXPECT_EQ(riga_del_cursore(t), rendi(c.riga).righe[0])
+        << "what the terminal dropped was shown as kept";
     t.digita(c.poi);
     ASSERT_TRUE(t.aspetta(c.atteso));
     ASSERT_NO_FATAL_FAILURE(alla_fine_all_interprete(t, rimasto::alle_coppie));
@@ -1168,12 +1174,6 @@ TEST(Terminale, RiagganciaAllInizioDellAttesa) {
 } // namespace
 
 namespace {
-
-// The row the cursor is on, as the terminal shows it.
-std::string riga_del_cursore(const terminale &t) {
-  videata v = t.mostra();
-  return v.righe[v.riga];
-}
 
 // From the start to the first pair's x, with one pair asked for.
 void alla_prima_x(terminale &t) {
