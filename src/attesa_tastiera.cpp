@@ -217,8 +217,10 @@ int prendi_rapporto(std::size_t da) {
 }
 
 // The cursor's column, from 1, as the terminal answers the question; 0
-// when it does not answer in time. The keys typed meanwhile stay queued.
-int colonna_del_terminale(int &errore) {
+// when it does not answer in time, or when a stop comes first (fermato):
+// the cursor is then on a line of the shell's. The keys typed meanwhile
+// stay queued.
+int colonna_del_terminale(int &errore, bool &fermato) {
   const std::size_t da = tasti_in_coda().size();
   errore = scrivi_tastiera(chiedi_posizione);
   const auto limite =
@@ -234,7 +236,8 @@ int colonna_del_terminale(int &errore) {
       break;
     }
     risveglio r = aspetta_tasti(static_cast<int>(resto) + 1);
-    if (r == risveglio::scaduta || r == risveglio::chiusa ||
+    fermato = r == risveglio::dopo_stop;
+    if (fermato || r == risveglio::scaduta || r == risveglio::chiusa ||
         r == risveglio::errore) {
       break;
     }
@@ -253,16 +256,18 @@ int colonna_riferita(posizione p, int larghezza) {
 // A terminal that wraps its lines again at the new width takes the cursor
 // along; one that does not leaves the rows as they were. The column it
 // reports tells which; with no answer, or one that fits both, the fewer
-// rows are taken back, so that no row of another's is erased.
+// rows are taken back, so that no row of another's is erased. After a
+// stop meanwhile, it is drawn from the shell's line, as after Ctrl-Z.
 int ridisegna_dopo_finestra(in_modifica &m) {
   const int larghezza_prima = m.larghezza;
   const posizione prima = dove_il_cursore(m.riga, m.invito, larghezza_prima);
   const int larghezza = colonne_tastiera();
   const posizione ora = dove_il_cursore(m.riga, m.invito, larghezza);
   int errore = 0;
-  const int colonna = colonna_del_terminale(errore) - 1;
-  if (errore != 0) {
-    return errore;
+  bool fermato = false;
+  const int colonna = colonna_del_terminale(errore, fermato) - 1;
+  if (errore != 0 || fermato) {
+    return errore != 0 ? errore : ridisegna_da(m, 0);
   }
   // a terminal that keeps its rows cuts them at a narrower width
   const int se_ferme =
@@ -280,12 +285,14 @@ int ridisegna_dopo_finestra(in_modifica &m) {
 // Continued without a stop the program saw (kill -CONT, or fg after
 // SIGSTOP, which no handler catches): a cursor away from where the line
 // left it means that the shell wrote meanwhile, and the prompt's line is
-// drawn again on a line of its own, as after Ctrl-Z; else, in place.
+// drawn again on a line of its own, as after Ctrl-Z (as it is after a
+// stop while the terminal is asked); else, in place.
 int ridisegna_dopo_ripresa(in_modifica &m) {
   int errore = 0;
-  const int colonna = colonna_del_terminale(errore) - 1;
-  if (errore != 0) {
-    return errore;
+  bool fermato = false;
+  const int colonna = colonna_del_terminale(errore, fermato) - 1;
+  if (errore != 0 || fermato) {
+    return errore != 0 ? errore : ridisegna_da(m, 0);
   }
   if (colonna >= 0 && colonna != colonna_riferita(m.cursore, m.larghezza)) {
     return ridisegna_da(m, 0);

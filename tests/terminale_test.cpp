@@ -26,6 +26,8 @@ using namespace std::chrono_literals;
 // scrollback (ESC [ 3 J) is never touched.
 const std::string cancella = "\x1b[H\x1b[2J";
 const std::string cancella_cronologia = "\x1b[3J";
+// The question of where the cursor is, which a terminal answers as keys.
+const std::string chiedi_cursore = "\x1b[6n";
 
 // A text as a terminal shows it: each line feed becomes CR LF.
 std::string tty(const std::string &testo) {
@@ -1112,6 +1114,59 @@ TEST_F(AllInterprete, CtrlZIncollatoConLaRiga) {
         << "what the terminal dropped was shown as kept";
     t.digita(c.poi);
     ASSERT_TRUE(t.aspetta(c.atteso));
+    ASSERT_NO_FATAL_FAILURE(alla_fine_all_interprete(t, rimasto::alle_coppie));
+  }
+}
+
+// A stop while the program waits for the terminal to say where its cursor
+// is (one that never says), after a continuation or a new width: once fg
+// brings it back, the prompt and the line are drawn whole from the
+// shell's new line, and no row of the shell's above it is taken back.
+TEST_F(AllInterprete, CtrlZMentreChiedeIlCursore) {
+  const int larghezza = 40;
+  const struct {
+    const char *nome;
+    std::function<void(terminale &)> chiedi;
+    int colonne; // the window's width then
+  } casi[] = {
+      {"ripresa", [](terminale &t) { kill(t.processo(), SIGCONT); }, larghezza},
+      {"finestra", [](terminale &t) { t.ridimensiona(40, 30); }, 30},
+  };
+  for (const auto &c : casi) {
+    SCOPED_TRACE(c.nome);
+    avvio a;
+    a.interprete = true;
+    a.muto = true;
+    a.colonne = larghezza;
+    terminale t(a);
+    ASSERT_NO_FATAL_FAILURE(lancia_dall_interprete(t));
+    t.digita("i\n");
+    ASSERT_TRUE(t.aspetta(tty(invito_quanti)));
+    ASSERT_TRUE(t.aspetta_fermo());
+    t.digita("1");
+    ASSERT_TRUE(t.aspetta_fermo());
+    c.chiedi(t);
+    ASSERT_TRUE(t.aspetta(chiedi_cursore));
+    t.digita("\x1a");
+    ASSERT_NO_FATAL_FAILURE(fg_dall_interprete(t));
+    ASSERT_TRUE(t.aspetta(programma() + "\r\n"));
+    const videata riga = rendi(invito_quanti + "1", 40, c.colonne);
+    EXPECT_TRUE(t.aspetta_riga(riga.righe[riga.riga]));
+    ASSERT_TRUE(t.aspetta_fermo());
+    videata v = t.mostra();
+    const int prima = v.riga - riga.riga;
+    ASSERT_GE(prima, 1) << v;
+    EXPECT_EQ(std::vector<std::string>(v.righe.begin() + prima,
+                                       v.righe.begin() + v.riga + 1),
+              std::vector<std::string>(riga.righe.begin(),
+                                       riga.righe.begin() + riga.riga + 1))
+        << v;
+    const videata nome = rendi(programma(), 40, c.colonne);
+    EXPECT_EQ(v.righe[prima - 1], nome.righe[nome.riga])
+        << "a row of the shell's was taken back\n"
+        << v;
+    t.digita("\n");
+    ASSERT_TRUE(t.aspetta(x));
     ASSERT_NO_FATAL_FAILURE(alla_fine_all_interprete(t, rimasto::alle_coppie));
   }
 }
