@@ -26,6 +26,15 @@ else()
              DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\"
              RENAME contasegni FILE_PERMISSIONS OWNER_READ OWNER_WRITE
              OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+        # stripped as install(TARGETS) strips the other one
+        if(CMAKE_INSTALL_DO_STRIP)
+          execute_process(COMMAND \"${CMAKE_STRIP}\"
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/contasegni\"
+            RESULT_VARIABLE esito)
+          if(NOT esito EQUAL 0)
+            message(FATAL_ERROR \"${CMAKE_STRIP} failed: \${esito}\")
+          endif()
+        endif()
       endif()
     ")
   endif()
@@ -85,7 +94,6 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
-  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF) # the three files at the top
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(CPACK_CONTASEGNI_BIT 64)
   else()
@@ -93,18 +101,29 @@ if(WIN32)
   endif()
   set(CPACK_PACKAGE_FILE_NAME
       contasegni-${PROJECT_VERSION}-win${CPACK_CONTASEGNI_BIT})
-  # and, where Debian's wixl is installed, the Windows Installer package
-  # that a school's IT deploys
+  # and, where Debian's wixl, msitools and faketime are installed, the
+  # Windows Installer package that a school's IT deploys
   find_program(CONTASEGNI_WIXL wixl)
-  if(CONTASEGNI_WIXL)
+  find_program(CONTASEGNI_MSIBUILD msibuild)
+  find_program(CONTASEGNI_FAKETIME faketime)
+  if(CONTASEGNI_WIXL AND CONTASEGNI_MSIBUILD AND CONTASEGNI_FAKETIME)
     list(APPEND CPACK_GENERATOR External)
     set(CPACK_EXTERNAL_ENABLE_STAGING ON)
     set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/msi.cmake)
     set(CPACK_CONTASEGNI_WIXL ${CONTASEGNI_WIXL})
+    set(CPACK_CONTASEGNI_FAKETIME ${CONTASEGNI_FAKETIME})
+    set(CPACK_CONTASEGNI_MSIBUILD ${CONTASEGNI_MSIBUILD})
     set(CPACK_CONTASEGNI_ICONA ${PROJECT_SOURCE_DIR}/doc/contasegni.ico)
   endif()
 else()
-  set(CPACK_GENERATOR TGZ DEB)
+  # A .tar.gz holds the program linked statically, or it is not made: one
+  # linked to this system's libraries would not run on an older one.
+  if(TARGET contasegni_statico)
+    set(CPACK_GENERATOR TGZ DEB)
+    set(CPACK_CONTASEGNI_STATICO ON)
+  else()
+    set(CPACK_GENERATOR DEB)
+  endif()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   if(CONTASEGNI_ARCHITETTURA_DEBIAN)
     # built for another machine: the packages name it
@@ -122,9 +141,17 @@ else()
                  @ONLY)
   configure_file(cmake/changelog.in ${CMAKE_BINARY_DIR}/debian/changelog
                  @ONLY)
-  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian.cmake)
+  list(APPEND CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian.cmake)
   set(CPACK_CONTASEGNI_DEBIAN ${CMAKE_BINARY_DIR}/debian)
 endif()
-# Tells the install which kind of package it is made for.
+# The same modes in every package, whatever the umask.
+list(APPEND CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/modi_fissi.cmake)
+# Tells the install which kind of package it is made for, and the time
+# the packages store.
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/generatore.cmake)
+set(CPACK_CONTASEGNI_SORGENTE ${PROJECT_SOURCE_DIR})
+# The Linux archives in a fixed form, then the packages' SHA256SUMS beside
+# them.
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/archivi_fissi.cmake
+                             ${PROJECT_SOURCE_DIR}/cmake/somme.cmake)
 include(CPack)

@@ -45,6 +45,27 @@ function(prova_programma programma)
   endif()
 endfunction()
 
+# SHA256SUMS in the folder lists each file named, with the right sum, as
+# sha256sum -c reads it, and no file the folder lacks.
+function(somme_verificate cartella)
+  if(NOT EXISTS ${cartella}/SHA256SUMS)
+    errore("no SHA256SUMS beside the packages in ${cartella}")
+  endif()
+  file(STRINGS ${cartella}/SHA256SUMS righe)
+  foreach(nome ${ARGN})
+    file(SHA256 ${cartella}/${nome} somma)
+    if(NOT "${somma}  ${nome}" IN_LIST righe)
+      errore("SHA256SUMS lacks ${somma}  ${nome}:\n${righe}")
+    endif()
+  endforeach()
+  foreach(riga ${righe})
+    string(REGEX REPLACE "^[0-9a-f]+  " "" nome "${riga}")
+    if(NOT EXISTS ${cartella}/${nome})
+      errore("SHA256SUMS lists ${nome}, which is not there")
+    endif()
+  endforeach()
+endfunction()
+
 # The manual page at the given path names this documents' folder.
 function(cartella_nel_manuale manuale cartella)
   file(READ ${manuale} testo)
@@ -219,20 +240,25 @@ elseif(PROVA STREQUAL "installa_insieme")
   endforeach()
 
 elseif(PROVA STREQUAL "pacchetti")
-  esegui(${CPACK} -G TGZ --config ${COSTRUZIONE}/CPackConfig.cmake
-         -B ${CARTELLA})
-  set(nome contasegni-${VERSIONE}-Linux)
-  esegui(${CMAKE_COMMAND} -E tar tf ${CARTELLA}/${nome}.tar.gz)
-  contiene("${uscita}" ${nome}/bin/contasegni
-    ${nome}/share/man/man1/contasegni.1
-    ${nome}/share/doc/contasegni/README.md ${nome}/share/doc/contasegni/LICENSE
-    ${nome}/share/applications/contasegni.desktop
-    ${nome}/share/mime/packages/contasegni.xml
-    ${nome}/share/icons/hicolor/scalable/apps/contasegni.svg)
-  # unpacked anywhere: the folder from where it is unpacked
-  esegui(${CMAKE_COMMAND} -E tar xf ${CARTELLA}/${nome}.tar.gz)
-  cartella_nel_manuale(${nome}/share/man/man1/contasegni.1
-                       share/doc/contasegni)
+  # A build of the system's own makes the .deb alone, with its checksum:
+  # a .tar.gz of a program linked to this system's libraries would fail on
+  # an older one, so it is refused, naming the command that makes it.
+  esegui(${CPACK} --config ${COSTRUZIONE}/CPackConfig.cmake -B ${CARTELLA})
+  file(GLOB fatti RELATIVE ${CARTELLA} ${CARTELLA}/*.tar.gz ${CARTELLA}/*.deb)
+  if(NOT fatti MATCHES "^contasegni_${VERSIONE}_[a-z0-9]+\\.deb$")
+    errore("cpack in a build of the system's own made: ${fatti}")
+  endif()
+  somme_verificate(${CARTELLA} ${fatti})
+  execute_process(COMMAND ${CPACK} -G TGZ
+                          --config ${COSTRUZIONE}/CPackConfig.cmake
+                          -B ${CARTELLA}/tgz
+                  RESULT_VARIABLE esito OUTPUT_VARIABLE testo
+                  ERROR_VARIABLE testo)
+  file(GLOB fatti ${CARTELLA}/tgz/*.tar.gz)
+  # (CMake folds the message's lines)
+  if(esito EQUAL 0 OR fatti OR NOT testo MATCHES "--preset[ \n]+pacchetti-amd64")
+    errore("cpack -G TGZ in a build of the system's own (${esito}, ${fatti}):\n${testo}")
+  endif()
 
 elseif(PROVA STREQUAL "deb")
   find_program(DPKG_DEB dpkg-deb)
@@ -281,17 +307,21 @@ elseif(PROVA STREQUAL "zip")
     esegui(${CPACK} -G ZIP --config ${COSTRUZIONE${bit}}/CPackConfig.cmake
            -B ${CARTELLA})
     esegui(${CMAKE_COMMAND} -E tar tf ${CARTELLA}/${nome}.zip)
-    # the three files at the top, no folder
+    # the three files in one folder named as the zip, which unzipped in
+    # Downloads keeps them apart from the rest
     string(REPLACE "\n" ";" voci "${uscita}")
-    list(REMOVE_ITEM voci "")
+    list(FILTER voci EXCLUDE REGEX "(^|/)$")
     list(SORT voci)
-    if(NOT voci STREQUAL "LEGGIMI.txt;LICENSE.txt;contasegni.exe")
+    if(NOT voci STREQUAL
+       "${nome}/LEGGIMI.txt;${nome}/LICENSE.txt;${nome}/contasegni.exe")
       errore("${nome}.zip holds:\n${uscita}")
     endif()
+    somme_verificate(${CARTELLA} ${nome}.zip)
     set(x ${CARTELLA}/x${bit})
     file(MAKE_DIRECTORY ${x})
     execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${CARTELLA}/${nome}.zip
       WORKING_DIRECTORY ${x})
+    set(x ${x}/${nome})
     fini_riga_windows(${x}/LEGGIMI.txt)
     fini_riga_windows(${x}/LICENSE.txt)
     # UTF-8 with a byte-order mark, so that Notepad shows the accents
