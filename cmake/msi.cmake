@@ -39,6 +39,31 @@ get_filename_component(lavoro ${CPACK_TEMPORARY_DIRECTORY} DIRECTORY)
 get_filename_component(file ${CPACK_TEMPORARY_DIRECTORY} NAME)
 file(COPY ${CPACK_CONTASEGNI_ICONA} DESTINATION ${lavoro})
 get_filename_component(icona ${CPACK_CONTASEGNI_ICONA} NAME)
+# The package's own code (a new one for any other content), and the time
+# it stores: its files' and its summary's are SOURCE_DATE_EPOCH, which
+# the package configuration sets, so that every build of one commit makes
+# the same bytes. wixl takes the summary's from the clock: faketime gives
+# it that time, in UTC.
+set(contenuto "${versione} ${architettura}")
+foreach(f ${file}/contasegni.exe ${file}/LEGGIMI.txt ${file}/LICENSE.txt
+          ${icona})
+  file(SHA256 ${lavoro}/${f} somma)
+  string(APPEND contenuto " ${somma}")
+endforeach()
+guid(codice_pacchetto "pacchetto ${contenuto}")
+set(con_l_ora "")
+if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "" AND CPACK_CONTASEGNI_FAKETIME)
+  execute_process(COMMAND touch -d @$ENV{SOURCE_DATE_EPOCH}
+                          ${file}/contasegni.exe ${file}/LEGGIMI.txt
+                          ${file}/LICENSE.txt ${icona}
+                  WORKING_DIRECTORY ${lavoro} RESULT_VARIABLE esito)
+  if(NOT esito EQUAL 0)
+    message(FATAL_ERROR "touch could not date the files of the package")
+  endif()
+  string(TIMESTAMP ora "%Y-%m-%d %H:%M:%S" UTC)
+  set(con_l_ora ${CMAKE_COMMAND} -E env TZ=UTC ${CPACK_CONTASEGNI_FAKETIME}
+                "${ora}")
+endif()
 set(chiave "Software\\contasegni")
 file(WRITE ${lavoro}/contasegni.wxs
 "<?xml version=\"1.0\" encoding=\"utf-8\"?>
@@ -94,10 +119,24 @@ file(WRITE ${lavoro}/contasegni.wxs
 ")
 
 set(pacchetto ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.msi)
-execute_process(COMMAND ${CPACK_CONTASEGNI_WIXL} -a ${architettura}
+execute_process(COMMAND ${con_l_ora} ${CPACK_CONTASEGNI_WIXL} -a ${architettura}
                         -o ${pacchetto} contasegni.wxs
                 WORKING_DIRECTORY ${lavoro} RESULT_VARIABLE esito)
 if(NOT esito EQUAL 0)
   message(FATAL_ERROR "wixl could not make ${pacchetto}")
+endif()
+# wixl gives every package a random code of its own: the code made above
+# instead, with the same summary, at the same time
+if(CPACK_CONTASEGNI_BIT EQUAL 64)
+  set(modello "x64;1033")
+else()
+  set(modello "Intel;1033")
+endif()
+execute_process(COMMAND ${con_l_ora} ${CPACK_CONTASEGNI_MSIBUILD} ${pacchetto}
+                        -s "contasegni ${versione}" "${CPACK_PACKAGE_VENDOR}"
+                        "${modello}" "{${codice_pacchetto}}"
+                RESULT_VARIABLE esito)
+if(NOT esito EQUAL 0)
+  message(FATAL_ERROR "msibuild could not give ${pacchetto} its code")
 endif()
 set(CPACK_EXTERNAL_BUILT_PACKAGES ${pacchetto})

@@ -6,13 +6,14 @@ cmake_minimum_required(VERSION 3.19)
 # refused as a downgrade, installed again at the same version, and removed
 # leaving nothing. Run with -DBIT=32|64 -DCOSTRUZIONE=<the Windows build>
 # -DCARTELLA=<scratch folder> -DVERSIONE=... -DCPACK=... -DWINE=<wine64>
-# -DSERVER=<wineserver>. Without wixl, msitools or wine it says SALTATO and
-# why.
+# -DSERVER=<wineserver>. Without wixl, msitools, faketime or wine it says
+# SALTATO and why.
 find_program(WIXL wixl)
 find_program(MSIINFO msiinfo)
-if(NOT WIXL OR NOT MSIINFO)
-  message("SALTATO: Debian's wixl and msitools are not installed: no "
-          "Windows Installer package is made")
+find_program(FAKETIME faketime)
+if(NOT WIXL OR NOT MSIINFO OR NOT FAKETIME)
+  message("SALTATO: Debian's wixl, msitools and faketime are not all "
+          "installed: no Windows Installer package is made")
   return()
 endif()
 if(NOT EXISTS ${WINE})
