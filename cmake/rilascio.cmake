@@ -9,11 +9,12 @@ set(cartella "${sorgenti}/pacchetti")
 
 # Run a command in the sources' folder, or stop saying which failed.
 function(esegui)
-  message(STATUS "rilascio: ${ARGN}")
+  list(JOIN ARGN " " comando)
+  message(STATUS "rilascio: ${comando}")
   execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${sorgenti}"
                   RESULT_VARIABLE esito)
   if(NOT esito EQUAL 0)
-    message(FATAL_ERROR "rilascio: ${ARGN}: failed (${esito})")
+    message(FATAL_ERROR "rilascio: ${comando}: failed (${esito})")
   endif()
 endfunction()
 

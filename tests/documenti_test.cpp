@@ -36,4 +36,49 @@ TEST(Documenti, RigheDiAlPiu79Caratteri) {
   }
 }
 
+// The whole of a file, as bytes.
+std::string leggi_tutto(const char *nome) {
+  std::ifstream f(nome, std::ios::binary);
+  std::ostringstream testo;
+  testo << f.rdbuf();
+  return testo.str();
+}
+
+// The README is the users', in Italian: short enough to read whole, with
+// what a user needs on each platform; what those who change the program
+// need is in doc/SVILUPPO.md.
+TEST(Documenti, LeggimiPerGliUtenti) {
+  const std::string leggimi = leggi_tutto(CONTASEGNI_SORGENTE "/README.md");
+  EXPECT_LE(leggimi.size(), 16u * 1024u);
+  const struct {
+    const char *testo;
+    const char *perche;
+  } deve_avere[] = {
+      {"Compilare e avviare il programma:\n",
+       "a fresh machine's first command"},
+      {"Compilare ed eseguire tutte le prove:\n", "and its second"},
+      {"contasegni.html", "the page"},
+      {"msiexec /i contasegni-", "installing on Windows"},
+      {"msiexec /x contasegni-", "removing it"},
+      {"sudo apt install ./contasegni_", "installing the .deb"},
+      {"sudo apt remove contasegni", "removing it"},
+      {"tar xzf contasegni-", "the tarball"},
+      {"sha256sum -c", "checking a download on Linux"},
+      {"Get-FileHash", "and on Windows"},
+      {"cmake -P cmake/rilascio.cmake", "the one command of the release"},
+      {"Sono state inserite  - 2 -  X uguali a zero", "the worked example"},
+      {"si pu\xc3\xb2 ancora correggere", "what fg keeps"},
+      {"doc/SVILUPPO.md", "where the developers' part is"},
+  };
+  for (const auto &d : deve_avere) {
+    EXPECT_NE(leggimi.find(d.testo), std::string::npos)
+        << d.perche << ": " << d.testo;
+  }
+  const char *non_qui[] = {"## How the code is laid out", "### Glossary",
+                           "can no longer be erased"};
+  for (const char *testo : non_qui) {
+    EXPECT_EQ(leggimi.find(testo), std::string::npos) << testo;
+  }
+}
+
 } // namespace

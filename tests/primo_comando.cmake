@@ -11,9 +11,9 @@ foreach(voce CMakeLists.txt CMakePresets.json README.md LICENSE src cmake doc
 endforeach()
 
 file(STRINGS ${SORGENTE}/README.md righe)
-list(FIND righe "Build and run the program:" dove)
+list(FIND righe "Compilare e avviare il programma:" dove)
 if(dove EQUAL -1)
-  message(FATAL_ERROR "the README has no 'Build and run the program:'")
+  message(FATAL_ERROR "the README has no 'Compilare e avviare il programma:'")
 endif()
 math(EXPR dove "${dove} + 2")
 list(GET righe ${dove} comando)
