@@ -61,8 +61,9 @@ if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "" AND CPACK_CONTASEGNI_FAKETIME)
     message(FATAL_ERROR "touch could not date the files of the package")
   endif()
   string(TIMESTAMP ora "%Y-%m-%d %H:%M:%S" UTC)
+  # (-f: the clock stands still, so that no second passes while it writes)
   set(con_l_ora ${CMAKE_COMMAND} -E env TZ=UTC ${CPACK_CONTASEGNI_FAKETIME}
-                "${ora}")
+                -f "${ora}")
 endif()
 set(chiave "Software\\contasegni")
 file(WRITE ${lavoro}/contasegni.wxs
