@@ -8,9 +8,10 @@
 #   again by name, owned by root, with fixed modes, at SOURCE_DATE_EPOCH,
 #   gzip without a name or a time.
 
-# Run a command of the packing, or stop saying which failed.
-function(esegui_o_ferma)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE esito)
+# Run a command of the packing in a folder, or stop saying which failed.
+function(esegui_o_ferma cartella)
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${cartella}"
+                  RESULT_VARIABLE esito)
   if(NOT esito EQUAL 0)
     message(FATAL_ERROR "${ARGN}: failed (${esito})")
   endif()
@@ -32,20 +33,18 @@ foreach(pacchetto IN LISTS CPACK_PACKAGE_FILES)
                     OUTPUT_VARIABLE membri)
     string(REPLACE "\n" ";" membri "${membri}")
     list(REMOVE_ITEM membri "")
-    execute_process(COMMAND ${CONTASEGNI_AR} x "${pacchetto}"
-                    WORKING_DIRECTORY "${lavoro}")
-    file(REMOVE "${pacchetto}")
-    execute_process(COMMAND ${CONTASEGNI_AR} rcD "${pacchetto}" ${membri}
-                    WORKING_DIRECTORY "${lavoro}" RESULT_VARIABLE esito)
-    if(NOT esito EQUAL 0 OR NOT membri)
-      message(FATAL_ERROR "ar could not pack ${pacchetto} again")
+    if(NOT membri)
+      message(FATAL_ERROR "ar finds no member in ${pacchetto}")
     endif()
+    esegui_o_ferma("${lavoro}" ${CONTASEGNI_AR} x "${pacchetto}")
+    file(REMOVE "${pacchetto}")
+    esegui_o_ferma("${lavoro}" ${CONTASEGNI_AR} rcD "${pacchetto}" ${membri})
     file(REMOVE_RECURSE "${lavoro}")
   elseif(pacchetto MATCHES "\\.tar\\.gz$")
     find_program(CONTASEGNI_TAR tar REQUIRED)
     find_program(CONTASEGNI_GZIP gzip REQUIRED)
     cartella_di_lavoro("${pacchetto}" lavoro)
-    esegui_o_ferma(${CONTASEGNI_TAR} -xpzf "${pacchetto}" -C "${lavoro}")
+    esegui_o_ferma("${lavoro}" ${CONTASEGNI_TAR} -xpzf "${pacchetto}")
     file(GLOB cima RELATIVE "${lavoro}" "${lavoro}/*")
     set(tempo "$ENV{SOURCE_DATE_EPOCH}")
     if(tempo STREQUAL "")

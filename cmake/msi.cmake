@@ -44,18 +44,17 @@ get_filename_component(icona ${CPACK_CONTASEGNI_ICONA} NAME)
 # the package configuration sets, so that every build of one commit makes
 # the same bytes. wixl takes the summary's from the clock: faketime gives
 # it that time, in UTC.
+set(nel_pacchetto ${file}/contasegni.exe ${file}/LEGGIMI.txt
+    ${file}/LICENSE.txt ${icona}) # relative to ${lavoro}
 set(contenuto "${versione} ${architettura}")
-foreach(f ${file}/contasegni.exe ${file}/LEGGIMI.txt ${file}/LICENSE.txt
-          ${icona})
+foreach(f ${nel_pacchetto})
   file(SHA256 ${lavoro}/${f} somma)
   string(APPEND contenuto " ${somma}")
 endforeach()
 guid(codice_pacchetto "pacchetto ${contenuto}")
 set(con_l_ora "")
 if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "" AND CPACK_CONTASEGNI_FAKETIME)
-  execute_process(COMMAND touch -d @$ENV{SOURCE_DATE_EPOCH}
-                          ${file}/contasegni.exe ${file}/LEGGIMI.txt
-                          ${file}/LICENSE.txt ${icona}
+  execute_process(COMMAND touch -d @$ENV{SOURCE_DATE_EPOCH} ${nel_pacchetto}
                   WORKING_DIRECTORY ${lavoro} RESULT_VARIABLE esito)
   if(NOT esito EQUAL 0)
     message(FATAL_ERROR "touch could not date the files of the package")
