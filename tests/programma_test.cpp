@@ -633,8 +633,7 @@ TEST(Opzioni, UscitaErroriEStato) {
 }
 
 // A file of data named on the command line is read as the standard input
-// would be, whatever characters its name holds; a folder is no file of
-// data, and nothing is shown.
+// would be, whatever characters its name holds.
 TEST(File, DatiDaUnFile) {
   char modello[] = "/tmp/contasegni-cartellaXXXXXX";
   ASSERT_NE(mkdtemp(modello), nullptr);
@@ -654,16 +653,31 @@ TEST(File, DatiDaUnFile) {
   EXPECT_EQ(e.uscita, esecuzione_normale);
   EXPECT_EQ(e.errori, "");
   EXPECT_EQ(e.stato, 0);
+  std::remove(nome.c_str());
+  rmdir(cartella.c_str());
+}
 
-  // the standard input closed at the start: the file takes its place
+// The standard input closed at the start: a file of data takes its place;
+// a folder is no file of data, and nothing is shown.
+TEST(File, SenzaIngressoOCartella) {
+  char modello[] = "/tmp/contasegni-cartellaXXXXXX";
+  ASSERT_NE(mkdtemp(modello), nullptr);
+  const std::string cartella = modello;
+  const std::string nome = cartella + "/dati.txt";
+  {
+    std::ofstream f(nome, std::ios::binary);
+    f << "i\n1\n1 1\nf\n";
+  }
+  richiesta r{""};
+  r.argomenti = {nome};
   r.da = provenienza::chiusa;
-  e = esegui(r);
+  esecuzione e = esegui(r);
   ASSERT_TRUE(terminato(e));
   EXPECT_EQ(e.uscita, esecuzione_normale);
   EXPECT_EQ(e.errori, "");
   EXPECT_EQ(e.stato, 0);
-  r.da = provenienza::file;
 
+  r.da = provenienza::file;
   r.argomenti = {cartella};
   e = esegui(r);
   ASSERT_TRUE(terminato(e));
