@@ -11,10 +11,11 @@ target_link_options(contasegni PRIVATE
 
 set(XTERM ${PROJECT_SOURCE_DIR}/node_modules/@xterm/xterm)
 # the widths of today's Unicode, where an emoji takes two columns, as the
-# program's line editor counts them
+# program's line editor counts them; both as minified modules, the
+# smaller builds
 set(LARGHEZZE
-    ${PROJECT_SOURCE_DIR}/node_modules/@xterm/addon-unicode11/lib/addon-unicode11.js)
-if(NOT EXISTS ${XTERM}/lib/xterm.js OR NOT EXISTS ${LARGHEZZE})
+    ${PROJECT_SOURCE_DIR}/node_modules/@xterm/addon-unicode11/lib/addon-unicode11.mjs)
+if(NOT EXISTS ${XTERM}/lib/xterm.mjs OR NOT EXISTS ${LARGHEZZE})
   message(FATAL_ERROR
     "The page's terminal is missing: run \"npm ci\" in ${PROJECT_SOURCE_DIR}")
 endif()
@@ -24,14 +25,17 @@ add_custom_command(OUTPUT ${PAGINA}
   COMMAND ${CMAKE_COMMAND}
           -DMODELLO=${PROJECT_SOURCE_DIR}/src/pagina.html
           -DSTILE_TERMINALE=${XTERM}/css/xterm.css
-          -DTERMINALE=${XTERM}/lib/xterm.js
+          -DTERMINALE=${XTERM}/lib/xterm.mjs
           -DLARGHEZZE=${LARGHEZZE}
           -DPROGRAMMA=$<TARGET_FILE:contasegni>
           -DSCRIPT_PAGINA=${PROJECT_SOURCE_DIR}/src/pagina.js
+          -DICONA=${PROJECT_SOURCE_DIR}/doc/contasegni.svg
+          -DVERSIONE=${PROJECT_VERSION}
           -DUSCITA=${PAGINA}
           -P ${PROJECT_SOURCE_DIR}/cmake/pagina_in_un_file.cmake
   DEPENDS contasegni src/pagina.html src/pagina.js
-          cmake/pagina_in_un_file.cmake ${XTERM}/lib/xterm.js ${LARGHEZZE}
+          cmake/pagina_in_un_file.cmake ${XTERM}/lib/xterm.mjs ${LARGHEZZE}
+          doc/contasegni.svg
           ${XTERM}/css/xterm.css
   COMMENT "The page: contasegni.html")
 add_custom_target(pagina ALL DEPENDS ${PAGINA})

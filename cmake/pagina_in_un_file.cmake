@@ -1,8 +1,9 @@
 # Put the page together: the model's marked places take the terminal's
-# styles and script, the program and the page's script, each whole.
+# styles and modules, the program, the page's script, the icon and the
+# version, each whole.
 # Run as: cmake -DMODELLO=... -DSTILE_TERMINALE=... -DTERMINALE=...
 #               -DLARGHEZZE=... -DPROGRAMMA=... -DSCRIPT_PAGINA=...
-#               -DUSCITA=... -P this
+#               -DICONA=... -DVERSIONE=... -DUSCITA=... -P this
 
 # A script as it may stand inside <script>: no end tag in it, and no
 # reference to a source map, which the browser would go and fetch.
@@ -14,18 +15,69 @@ function(script_in_linea file variabile)
   set(${variabile} "${testo}" PARENT_SCOPE)
 endfunction()
 
+# A module as it may stand inline, where nothing can import from it: what
+# it exports (one name) is put on the page's window instead.
+function(modulo_in_linea file variabile)
+  script_in_linea(${file} testo)
+  string(REGEX MATCH "export ?{([A-Za-z0-9_$]+) as ([A-Za-z0-9_$]+)};?[ \n]*$"
+               esportato "${testo}")
+  if(NOT esportato)
+    message(FATAL_ERROR "${file} does not end by exporting one name")
+  endif()
+  string(REGEX REPLACE "export ?{([A-Za-z0-9_$]+) as ([A-Za-z0-9_$]+)};?[ \n]*$"
+                       "window.\\2=\\1;\n" testo "${testo}")
+  set(${variabile} "${testo}" PARENT_SCOPE)
+endfunction()
+
 file(READ ${MODELLO} pagina)
+file(READ ${ICONA} icona HEX)
+# the icon as a data: address, its bytes in base64 as the browser reads it
+string(LENGTH "${icona}" cifre)
+set(alfabeto "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+set(base64 "")
+set(i 0)
+while(i LESS cifre)
+  set(gruppo 0)
+  set(quanti 0)
+  foreach(k 0 1 2)
+    math(EXPR gruppo "${gruppo} << 8")
+    math(EXPR pos "${i} + ${k} * 2")
+    if(pos LESS cifre)
+      string(SUBSTRING "${icona}" ${pos} 2 byte)
+      math(EXPR gruppo "${gruppo} + 0x${byte}")
+      math(EXPR quanti "${quanti} + 1")
+    endif()
+  endforeach()
+  foreach(k 18 12 6 0)
+    math(EXPR indice "(${gruppo} >> ${k}) & 63")
+    string(SUBSTRING "${alfabeto}" ${indice} 1 lettera)
+    string(APPEND base64 "${lettera}")
+  endforeach()
+  if(quanti LESS 3)
+    math(EXPR via "3 - ${quanti}")
+    string(LENGTH "${base64}" n)
+    math(EXPR n "${n} - ${via}")
+    string(SUBSTRING "${base64}" 0 ${n} base64)
+    string(REPEAT "=" ${via} uguali)
+    string(APPEND base64 "${uguali}")
+  endif()
+  math(EXPR i "${i} + 6")
+endwhile()
+set(icona "data:image/svg+xml;base64,${base64}")
+set(versione "${VERSIONE}")
 file(READ ${STILE_TERMINALE} stile)
-script_in_linea(${TERMINALE} terminale)
-script_in_linea(${LARGHEZZE} larghezze)
+modulo_in_linea(${TERMINALE} terminale)
+modulo_in_linea(${LARGHEZZE} larghezze)
 script_in_linea(${PROGRAMMA} programma)
 script_in_linea(${SCRIPT_PAGINA} script)
-foreach(parte stile terminale larghezze programma script)
+foreach(parte stile terminale larghezze programma script icona versione)
   set(segno_stile "/* contasegni-stile-terminale */")
   set(segno_terminale "/* contasegni-terminale */")
   set(segno_larghezze "/* contasegni-larghezze */")
   set(segno_programma "/* contasegni-programma */")
   set(segno_script "/* contasegni-pagina */")
+  set(segno_icona "/* contasegni-icona */")
+  set(segno_versione "/* contasegni-versione */")
   string(FIND "${pagina}" "${segno_${parte}}" dove)
   if(dove EQUAL -1)
     message(FATAL_ERROR "${MODELLO} has no place marked ${segno_${parte}}")

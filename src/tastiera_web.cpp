@@ -21,13 +21,17 @@ constexpr char abbandono = '\x1c';    // Ctrl-backslash
 constexpr int fine_da_interruzione = 128 + 2;
 constexpr int fine_da_abbandono = 128 + 3;
 constexpr int blocco_tasti = 4096;
+// How a wait for the page ended: the page's own numbers.
+constexpr int pagina_scaduta = 0;
+constexpr int pagina_finestra = 2;
 
 std::string coda;
 
 } // namespace
 
-// Wait until the page holds keys (1) or ms milliseconds have passed (0;
-// -1: for ever); the page goes on meanwhile. The program may end in what
+// Wait until the page holds keys (1), its terminal has a new width (2) or
+// ms milliseconds have passed (0; -1: for ever); the page goes on
+// meanwhile. The program may end in what
 // follows the wait: its end unwinds the stack up to here, and is no
 // error of the page.
 // (JavaScript, which the formatter would split)
@@ -81,11 +85,15 @@ void leggi_tasti_pronti() {
 }
 
 risveglio aspetta_tasti(int ms) {
-  if (aspetta_la_pagina(ms) == 0) {
+  switch (aspetta_la_pagina(ms)) {
+  case pagina_scaduta:
     return risveglio::scaduta;
+  case pagina_finestra:
+    return risveglio::finestra;
+  default:
+    leggi_tasti_pronti();
+    return risveglio::pronto;
   }
-  leggi_tasti_pronti();
-  return risveglio::pronto;
 }
 
 int errore_tastiera() { return 0; }

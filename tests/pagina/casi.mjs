@@ -36,8 +36,8 @@ function risultato(xp, xn, xz, yp, yn, yz) {
 }
 
 // What the page's status line says once the program has ended.
-const finito = 'Il programma è terminato. Premi un tasto o «Avvia di nuovo» per ricominciare.';
-const interrotto = 'Il programma è terminato (stato 130). Premi un tasto o «Avvia di nuovo» per ricominciare.';
+const finito = 'Il programma è terminato. Premi un tasto o «Ricomincia» per ricominciare.';
+const interrotto = 'Il programma è terminato (stato 130). Premi un tasto o «Ricomincia» per ricominciare.';
 
 // The data of a file given to the page, and the same run typed.
 const dati_file = 'i\n2\n1.5 -2\n0 3\nf\n';
@@ -49,8 +49,9 @@ const dati_file = 'i\n2\n1.5 -2\n0 3\nf\n';
 // chosen with the page's button; clic: a button; via_dal_terminale: a
 // click on the page's heading, which takes the keyboard away from the
 // terminal and starts the Tab order there; tocca: a tap on the terminal), then
-// waits for the screen (schermo), the status (stato) or a text in the
-// screen reader's copy of the screen (letto).
+// waits for the screen (schermo), the status (stato), a text in the
+// screen reader's copy of the screen (letto) or the element that has the
+// keyboard (fuoco: its id, or its class).
 export const casi = [
   {
     nome: 'esempio',
@@ -185,14 +186,15 @@ export const casi = [
   },
   {
     // from the page's start (as from the address bar), Tab reaches the
-    // page's first button, and Enter presses it (the drivers that send
-    // keys to the page as a whole)
+    // page's buttons in order, the file's first, and Enter presses one
+    // (the drivers that send keys to the page as a whole)
     nome: 'pulsanti dalla tastiera',
     motori: ['chromium', 'firefox'],
     passi: [
       { schermo: menu },
       { digita: 'x\n', schermo: non_consentito },
       { via_dal_terminale: true },
+      { digita: '\t', fuoco: 'scegli' },
       { digita: '\t\n', schermo: menu },
     ],
   },

@@ -9,8 +9,14 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 // The page's helpers, run in it: the screen as text, rows right-trimmed
-// and cut after the cursor's; the cursor; the status line.
+// and cut after the cursor's; the cursor; the status line; the element
+// that has the keyboard (its id, or its class) (nothing yet
+// while the page has not built its terminal).
 const leggi_pagina = `(() => {
+  if (!window.contasegni) {
+    return JSON.stringify({ righe: [], colonna: -1, stato: '', letto: '', fuoco: '',
+      risorse: [] });
+  }
   const b = window.contasegni.terminale.buffer.active;
   const righe = [];
   for (let i = 0; i <= b.cursorY; ++i) {
@@ -20,6 +26,8 @@ const leggi_pagina = `(() => {
   return JSON.stringify({ righe, colonna: b.cursorX,
     stato: document.getElementById('stato').textContent,
     letto: lettore ? lettore.textContent : '',
+    fuoco: document.activeElement ? document.activeElement.id ||
+      document.activeElement.className : '',
     risorse: performance.getEntriesByType('resource').map((r) => r.name) });
 })()`;
 
@@ -86,10 +94,8 @@ async function con_puppeteer(nome, percorso) {
       await (await page.$(selettore)).uploadFile(percorso);
     },
     clic_vero: (selettore) => page.click(selettore),
-    async tocca(selettore) {
-      const r = await (await page.$(selettore)).boundingBox();
-      await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
-    },
+    // a tap at the element's middle, scrolled into view first
+    tocca: async (selettore) => (await page.$(selettore)).tap(),
     async ctrl(lettera) {
       await page.keyboard.down('Control');
       await page.keyboard.press(lettera);

@@ -46,7 +46,8 @@ async function aspetta(motore, passo) {
       JSON.stringify(visto.righe) === JSON.stringify(voluto.righe));
     const stato_ok = passo.stato === undefined || visto.stato === passo.stato;
     const letto_ok = passo.letto === undefined || visto.letto.includes(passo.letto);
-    if (schermo_ok && stato_ok && letto_ok) return null;
+    const fuoco_ok = passo.fuoco === undefined || visto.fuoco === passo.fuoco;
+    if (schermo_ok && stato_ok && letto_ok && fuoco_ok) return null;
     if (visto.stato.startsWith('Errore')) break;
     if (Date.now() > limite) break;
     await new Promise((r) => setTimeout(r, 50));
@@ -54,8 +55,10 @@ async function aspetta(motore, passo) {
   return 'waited for\n' + (voluto ? voluto.righe.join('\n') + '\n(cursor at column ' +
     voluto.colonna + ')\n' : '') + (passo.stato !== undefined ? 'status: ' + passo.stato + '\n' : '') +
     (passo.letto !== undefined ? 'for the screen reader: ' + passo.letto + '\n' : '') +
+    (passo.fuoco !== undefined ? 'the keyboard at: ' + passo.fuoco + '\n' : '') +
     'but the page shows\n' + visto.righe.join('\n') + '\n(cursor at column ' +
-    visto.colonna + ')\nstatus: ' + visto.stato + '\nfor the screen reader: ' + visto.letto;
+    visto.colonna + ')\nstatus: ' + visto.stato + '\nfor the screen reader: ' + visto.letto +
+    '\nthe keyboard at: ' + visto.fuoco;
 }
 
 // One step's action.
