@@ -1,13 +1,17 @@
 // The page's size, and its time from the start of loading to the menu on
 // the screen, opened from disk in Chromium and Firefox ESR; then the time
 // a file of pairs dropped on it, and the same pairs pasted, take to show
-// the last pause. It reports; it asserts nothing. Run after
+// the last pause. Then, served over http to Chromium as a phone on a slow
+// network would load it (1.6 Mbit/s, 150 ms, the processor 4 times
+// slower): its first paint, the time to the menu and the total blocking
+// time. It reports; it asserts nothing. Run after
 // "cmake --workflow --preset pagina":
 //     node bench/pagina.mjs [PAGE] [LOADS] [PAIRS]
 
+import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { basename, dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
@@ -93,6 +97,62 @@ async function misura(nome) {
   }
 }
 
+// The page's folder served by Python's plain web server on the loopback:
+// the page's address, and the server.
+function servi() {
+  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+    '--directory', dirname(pagina)], { stdio: ['ignore', 'pipe', 'ignore'] });
+  return new Promise((risolvi) => {
+    let detto = '';
+    server.stdout.on('data', (d) => {
+      detto += d;
+      const porta = /port (\d+)/.exec(detto);
+      if (porta) risolvi({ server, url: 'http://127.0.0.1:' + porta[1] + '/' + basename(pagina) });
+    });
+  });
+}
+
+// One load as on a phone's slow network: first paint, the menu, and the
+// main thread's blocking time (each long task's part beyond 50 ms) until
+// the menu, in milliseconds from the navigation's start.
+async function da_telefono(browser, indirizzo) {
+  const page = await browser.newPage();
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 150,
+    downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 });
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await page.evaluateOnNewDocument(`window.__bloccato = 0;
+    new PerformanceObserver((l) => { for (const e of l.getEntries()) {
+      window.__bloccato += Math.max(0, e.duration - 50); } })
+      .observe({ type: 'longtask', buffered: true });`);
+  await page.goto(indirizzo, { waitUntil: 'domcontentloaded', timeout: 120000 });
+  const h = await page.waitForFunction(mostra('Menu\' Principale'), { polling: 5, timeout: 120000 });
+  const menu = await h.jsonValue();
+  const esito = await page.evaluate(() => ({
+    dipinta: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN,
+    bloccato: window.__bloccato,
+  }));
+  await page.close();
+  return { ...esito, menu };
+}
+
+async function su_rete_lenta(volte) {
+  const { server, url: indirizzo } = await servi();
+  const profilo = mkdtempSync(join(tmpdir(), 'contasegni-banco-'));
+  const browser = await puppeteer.launch(motori.chromium(profilo));
+  try {
+    const prove = [];
+    for (let i = 0; i < volte; ++i) prove.push(await da_telefono(browser, indirizzo));
+    return prove;
+  } finally {
+    await browser.close();
+    server.kill();
+    rmSync(profilo, { recursive: true, force: true });
+  }
+}
+
 console.log('page: ' + pagina + ', ' + statSync(pagina).size + ' bytes (' +
   (statSync(pagina).size / 1048576).toFixed(2) + ' MiB; limit 1.5 MB)');
 for (const nome of Object.keys(motori)) {
@@ -103,3 +163,9 @@ for (const nome of Object.keys(motori)) {
     ' pairs from a dropped file to the pause: ' + file_ms.toFixed(0) +
     ' ms, pasted: ' + incolla_ms.toFixed(0) + ' ms');
 }
+const lente = await su_rete_lenta(Math.min(caricamenti, 5));
+const di = (chiave) => mediana(lente.map((p) => p[chiave])).toFixed(0) + ' ms (' +
+  lente.map((p) => p[chiave].toFixed(0)).join(', ') + ')';
+console.log('chromium over http, 1.6 Mbit/s, 150 ms, CPU 4x slower, median of ' +
+  lente.length + ': first paint ' + di('dipinta') + ', menu ' + di('menu') +
+  ', total blocking time ' + di('bloccato'));

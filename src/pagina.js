@@ -11,6 +11,8 @@ const colonne_minime = 40;
 const caratteri_grandi = 16;
 const caratteri_piccoli = 14; // no smaller, for reading on a phone
 const righe = 25;
+// The key code of a key an input method is handling.
+const tasto_di_un_metodo = 229;
 
 // How a wait for keys ended, as the program reads it.
 const scaduta = 0;
@@ -23,8 +25,13 @@ Terminal.strings.tooMuchOutput =
   'Troppo testo da leggere tutto: scorri le righe del terminale per leggerle';
 
 // After the first paint: the heading, the how-to and the buttons show
-// before the terminal is built and the program starts.
-await new Promise((fatto) => requestAnimationFrame(() => setTimeout(fatto, 0)));
+// before the terminal is built and the program starts. A window that
+// draws no frames (hidden, or with no display) starts a moment later.
+const attesa_del_disegno_ms = 100;
+await new Promise((fatto) => {
+  requestAnimationFrame(() => setTimeout(fatto, 0));
+  setTimeout(fatto, attesa_del_disegno_ms);
+});
 
 const codifica = new TextEncoder();
 const terminale = new Terminal({
@@ -235,6 +242,12 @@ function tasto_per_il_browser(evento) {
       !evento.metaKey) {
     return true;
   }
+  // a key an input method or the system takes, whose text (if any) comes
+  // into the field as a whole
+  if (evento.keyCode === tasto_di_un_metodo || evento.key === 'Process' ||
+      evento.key === 'Unidentified' || evento.key === '\0') {
+    return true;
+  }
   // a character, with no modifier that makes it a command: typed into
   // the field, whence it comes as text
   return !evento.ctrlKey && !evento.altKey && !evento.metaKey &&
@@ -291,7 +304,9 @@ function colonna_a(dimensione) {
 // Fit the terminal to its box's width, and tell the program of a new one.
 function adatta() {
   const stile = getComputedStyle(scatola);
+  const intorno = getComputedStyle(scatola.parentElement);
   const spazio = scatola.parentElement.clientWidth -
+    parseFloat(intorno.paddingLeft) - parseFloat(intorno.paddingRight) -
     parseFloat(stile.paddingLeft) - parseFloat(stile.paddingRight);
   let dimensione = caratteri_grandi;
   let quante = Math.floor(spazio / colonna_a(dimensione));
@@ -301,13 +316,22 @@ function adatta() {
   }
   quante = Math.max(colonne_minime, Math.min(colonne_massime, quante));
   terminale.options.fontSize = dimensione;
+  const cambiata = quante !== terminale.cols || dimensione !== dimensione_prima;
+  dimensione_prima = dimensione;
   if (quante !== terminale.cols) {
     terminale.resize(quante, righe);
     if (corrente && !corrente.finita) {
       sveglia(corrente, finestra_cambiata);
     }
   }
+  if (cambiata) {
+    // the screen reader's rows take the rows' new height and place only
+    // when made again
+    terminale.options.screenReaderMode = false;
+    terminale.options.screenReaderMode = true;
+  }
 }
+let dimensione_prima = 0; // the text's size at the last fit
 
 // The prompt and the line being typed in view, above an on-screen
 // keyboard that hides the bottom of the window.

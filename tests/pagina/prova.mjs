@@ -1,13 +1,16 @@
 // Run the page's cases in one browser engine, with the page opened from
-// disk: node prova.mjs ENGINE PAGE. Exit status 0 when all pass, 1 when
-// one fails, 77 (skipped) when the engine or the page is not here. With
+// disk, or served by a plain web server where a case says so:
+// node prova.mjs ENGINE PAGE. Exit status 0 when all pass, 1 when one
+// fails, 77 (skipped) when the engine or the page is not here. With
 // CASI=TEXT in the environment, only the cases whose name holds it run.
 
-import { existsSync, mkdtempSync, writeFileSync } from 'node:fs';
+import { spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { basename, dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { casi } from './casi.mjs';
+import { casi, motori_di_base, verifiche } from './casi.mjs';
 
 const saltata = 77;
 const [nome_motore, pagina] = process.argv.slice(2);
@@ -40,6 +43,8 @@ async function aspetta(motore, passo) {
   const voluto = passo.schermo === undefined ? null : atteso(passo.schermo);
   const limite = Date.now() + attesa_ms;
   let visto = null;
+  let appunti = '';
+  let verificato = '';
   for (;;) {
     visto = await motore.leggi();
     const schermo_ok = !voluto || (visto.colonna === voluto.colonna &&
@@ -47,7 +52,15 @@ async function aspetta(motore, passo) {
     const stato_ok = passo.stato === undefined || visto.stato === passo.stato;
     const letto_ok = passo.letto === undefined || visto.letto.includes(passo.letto);
     const fuoco_ok = passo.fuoco === undefined || visto.fuoco === passo.fuoco;
-    if (schermo_ok && stato_ok && letto_ok && fuoco_ok) return null;
+    const logico_ok = passo.logico === undefined ||
+      ultime_righe(visto.logico, passo.logico) === spazi_uniti(passo.logico);
+    appunti = passo.appunti === undefined ? '' : await motore.appunti();
+    const appunti_ok = passo.appunti === undefined || appunti.includes(passo.appunti);
+    verificato = passo.verifica === undefined ? ''
+      : await motore.valuta('window.contasegni ? ' + verifiche[passo.verifica] +
+        " : 'the page has built no terminal yet'");
+    if (schermo_ok && stato_ok && letto_ok && fuoco_ok && logico_ok && appunti_ok &&
+        verificato === '') return null;
     if (visto.stato.startsWith('Errore')) break;
     if (Date.now() > limite) break;
     await new Promise((r) => setTimeout(r, 50));
@@ -56,13 +69,38 @@ async function aspetta(motore, passo) {
     voluto.colonna + ')\n' : '') + (passo.stato !== undefined ? 'status: ' + passo.stato + '\n' : '') +
     (passo.letto !== undefined ? 'for the screen reader: ' + passo.letto + '\n' : '') +
     (passo.fuoco !== undefined ? 'the keyboard at: ' + passo.fuoco + '\n' : '') +
+    (passo.logico !== undefined ? 'the lines, as wrapped: ' + spazi_uniti(passo.logico) + '\n' : '') +
+    (passo.appunti !== undefined ? 'on the clipboard: ' + passo.appunti + '\n' : '') +
+    (passo.verifica !== undefined ? passo.verifica + ': ' + verificato + '\n' : '') +
     'but the page shows\n' + visto.righe.join('\n') + '\n(cursor at column ' +
     visto.colonna + ')\nstatus: ' + visto.stato + '\nfor the screen reader: ' + visto.letto +
-    '\nthe keyboard at: ' + visto.fuoco;
+    '\nthe keyboard at: ' + visto.fuoco +
+    (passo.logico !== undefined ? '\nthe lines: ' + ultime_righe(visto.logico, passo.logico) : '') +
+    (passo.appunti !== undefined ? '\nthe clipboard: ' + appunti : '');
+}
+
+// A text's lines with every run of spaces and tabs as one space.
+const spazi_uniti = (testo) =>
+  testo.split('\n').map((r) => r.replace(/[ \t]+/g, ' ').trim()).join('\n');
+
+// The last lines of a screen's text, as many as a text has, spaces
+// joined as in it.
+function ultime_righe(schermo, testo) {
+  const quante = testo.split('\n').length;
+  return spazi_uniti(schermo.replace(/\n$/, '')).split('\n').slice(-quante).join('\n');
 }
 
 // One step's action.
 async function fai(motore, passo) {
+  if (passo.misura !== undefined) await motore.misura(...passo.misura);
+  if (passo.colori_forzati) {
+    // forced colours, on a page that has the focus, as a window in front
+    await motore.cdp.send('Emulation.setFocusEmulationEnabled', { enabled: true });
+    await motore.cdp.send('Emulation.setEmulatedMedia',
+      { features: [{ name: 'forced-colors', value: 'active' }] });
+  }
+  if (passo.seleziona_col_mouse !== undefined) await motore.seleziona_col_mouse(passo.seleziona_col_mouse);
+  if (passo.metti_negli_appunti !== undefined) await motore.metti_negli_appunti(passo.metti_negli_appunti);
   if (passo.via_dal_terminale) await motore.clic_vero('h1');
   if (passo.tocca) await motore.tocca('.xterm-screen');
   if (passo.scegli_file !== undefined) {
@@ -73,10 +111,33 @@ async function fai(motore, passo) {
   }
   if (passo.digita !== undefined) await motore.digita(passo.digita);
   if (passo.ctrl !== undefined) await motore.ctrl(passo.ctrl);
+  if (passo.indietro) await motore.indietro();
   if (passo.incolla !== undefined) await motore.incolla(passo.incolla);
   if (passo.inserisci !== undefined) await motore.inserisci(passo.inserisci);
   if (passo.file !== undefined) await motore.lascia_file(passo.file.nome, passo.file.testo);
   if (passo.clic !== undefined) await motore.clic(passo.clic);
+  if (passo.clic_sullo_schermo !== undefined) await motore.clic_sullo_schermo(passo.clic_sullo_schermo);
+  if (passo.tasti !== undefined) await motore.tasti(passo.tasti);
+  if (passo.scrivi !== undefined) await motore.scrivi(passo.scrivi);
+  if (passo.componi !== undefined) await motore.componi(passo.componi);
+  if (passo.tasto_del_metodo !== undefined) await motore.tasto_del_metodo(passo.tasto_del_metodo);
+}
+
+// axe-core, as npm installed it: run in the page by the test alone.
+const axe = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+// What axe-core finds wrong on the page as it is: its violations, and
+// what it could not decide that would be serious.
+async function controlla_con_axe(motore) {
+  const esito = JSON.parse(await motore.valuta(axe + `;
+    axe.run(document, { resultTypes: ['violations', 'incomplete'] }).then((r) => JSON.stringify({
+      violazioni: r.violations.map((v) => v.id + ' (' + v.impact + '): ' +
+        v.nodes.map((n) => n.target.join(' ') + ' [' + n.failureSummary + ']').join(', ')),
+      dubbi: r.incomplete.filter((v) => v.impact === 'serious' || v.impact === 'critical')
+        .map((v) => v.id + ' (' + v.impact + '): ' + v.nodes.map((n) => n.target.join(' ') +
+          ' [' + n.any.map((c) => c.message).join(' ') + ']').join(', ')),
+    }))`));
+  return [...esito.violazioni, ...esito.dubbi];
 }
 
 // What the page asked for besides itself: nothing may leave it.
@@ -84,10 +145,11 @@ function fuori_pagina(url, indirizzi) {
   return indirizzi.filter((u) => u !== url && !u.startsWith('data:'));
 }
 
-async function caso(nome_caso, passi, url) {
+async function caso(nome_caso, passi, url, misura) {
   const motore = await avvia_motore(nome_motore);
   const guasti = [];
   try {
+    if (misura) await motore.misura(...misura);
     await motore.apri(url);
     for (const [i, passo] of passi.entries()) {
       await fai(motore, passo);
@@ -95,6 +157,15 @@ async function caso(nome_caso, passi, url) {
       if (errore) {
         guasti.push('step ' + (i + 1) + ': ' + errore);
         break;
+      }
+      if (passo.axe) {
+        const trovati = await controlla_con_axe(motore);
+        console.log(nome_motore + ': ' + nome_caso + ': step ' + (i + 1) + ': axe-core: ' +
+          trovati.length + ' found');
+        if (trovati.length > 0) {
+          guasti.push('step ' + (i + 1) + ': axe-core found:\n' + trovati.join('\n'));
+          break;
+        }
       }
     }
     const visto = await motore.leggi();
@@ -108,6 +179,29 @@ async function caso(nome_caso, passi, url) {
 }
 
 let avvia_motore = null;
+
+// The page's folder served as a school's web space would serve it, by a
+// plain web server on this machine's loopback: its address, and how to
+// stop it.
+function servi(percorso) {
+  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+    '--directory', dirname(percorso)], { stdio: ['ignore', 'pipe', 'ignore'] });
+  return new Promise((risolvi, rifiuta) => {
+    let detto = '';
+    const limite = setTimeout(() => rifiuta(new Error('the web server did not start: ' + detto)),
+      attesa_ms);
+    server.on('error', rifiuta);
+    server.stdout.on('data', (dati) => {
+      detto += dati;
+      const porta = /port (\d+)/.exec(detto);
+      if (porta) {
+        clearTimeout(limite);
+        risolvi({ url: 'http://127.0.0.1:' + porta[1] + '/' + basename(percorso),
+          ferma: () => server.kill() });
+      }
+    });
+  });
+}
 
 // The page's own policy refuses any request it might make: a fetch from
 // it (to a closed port of this machine) is refused before it goes out.
@@ -145,13 +239,28 @@ async function principale() {
   }
   const url = pathToFileURL(pagina).href;
   let falliti = 0;
-  const da_fare = casi.filter((c) => (!c.motori || c.motori.includes(nome_motore)) &&
-    c.nome.includes(process.env.CASI ?? ''));
+  const scelti = casi.filter((c) => c.nome.includes(process.env.CASI ?? ''));
+  for (const c of scelti) {
+    if (c.perche && !c.motori.includes(nome_motore) &&
+        motori_di_base.includes(nome_motore)) {
+      // a case skipped here, not the engine's whole run, which CTest
+      // would take it for
+      console.log('[   SKIP   ] ' + nome_motore + ': ' + c.nome + ': ' + c.perche);
+    }
+  }
+  const da_fare = scelti.filter((c) => (c.motori ?? motori_di_base).includes(nome_motore));
+  let servita = null;
   for (const c of da_fare) {
-    const guasti = await caso(c.nome, c.passi, url);
+    if (c.http && !servita) servita = await servi(pagina);
+    const guasti = await caso(c.nome, c.passi, c.http ? servita.url : url, c.misura);
     console.log((guasti.length ? '[  FAILED  ] ' : '[       OK ] ') + nome_motore + ': ' + c.nome);
     for (const g of guasti) console.log(g);
     falliti += guasti.length ? 1 : 0;
+  }
+  if (servita) servita.ferma();
+  if (!motori_di_base.includes(nome_motore)) {
+    console.log(nome_motore + ': ' + da_fare.length + ' cases, ' + falliti + ' failed');
+    return falliti > 0 || da_fare.length === 0 ? 1 : 0;
   }
   const politica = await nulla_esce(url);
   console.log((politica ? '[  FAILED  ] ' : '[       OK ] ') + nome_motore + ': nothing leaves the page');
