@@ -183,16 +183,26 @@ const misure = [
 ];
 const senza_zoom = 'WebKitWebDriver sets a window\'s size, not its zoom';
 
-// A case runs in every engine, or in those it names (motori).
-// Each step does one thing (digita: keys, with \n as Enter and \b as
-// Backspace; ctrl: a key with Ctrl; inserisci: text put in without keys;
-// incolla: a paste; file: a file dropped on the page; scegli_file: a file
-// chosen with the page's button; clic: a button; via_dal_terminale: a
-// click on the page's heading, which takes the keyboard away from the
-// terminal and starts the Tab order there; tocca: a tap on the terminal), then
-// waits for the screen (schermo), the status (stato), a text in the
-// screen reader's copy of the screen (letto) or the element that has the
-// keyboard (fuoco: its id, or its class).
+// A case runs in the three engines, or in those it names (motori, with
+// why the others cannot: perche), with the page from disk or served over
+// http (http), at the window's size it gives (misura: CSS pixels wide and
+// high, and screen pixels to one). Each step does one thing (digita:
+// keys, with \n as Enter and \b as Backspace; ctrl: a key with Ctrl;
+// indietro: Shift+Tab; inserisci: text put in without keys; incolla: a
+// paste; file: a file dropped on the page; scegli_file: a file chosen with
+// the page's button; clic: a button; via_dal_terminale: a click on the
+// page's heading, which takes the keyboard away from the terminal and
+// starts the Tab order there; tocca: a tap on the terminal; misura: a new
+// size; colori_forzati: forced colours; componi: an input method's
+// composition; tasto_del_metodo: text with a key the method handles; and
+// in a window, with the display's keys and mouse: tasti, keys as xdotool
+// names them; scrivi: text typed; clic_sullo_schermo: a click;
+// seleziona_col_mouse: a text dragged over; metti_negli_appunti: text put
+// on the clipboard), then waits for the screen (schermo), its lines as
+// wrapped (logico), the status (stato), a text in the screen reader's copy
+// of the screen (letto), the element that has the keyboard (fuoco: its
+// id, or its class), a text on the clipboard (appunti) or a check of the
+// page (verifica); then axe-core finds nothing (axe).
 export const casi = [
   {
     nome: 'esempio',
@@ -433,6 +443,7 @@ export const casi = [
       { digita: 'i\n', schermo: quanti },
       { digita: '123', schermo: quanti + '123' },
       { misura: [390, 844, 1], verifica: 'adattato', logico: quanti + '123' },
+      { verifica: 'righe del lettore' },
       { digita: '\b\b\b2\n', logico: quanti + '2\n' + coppia(1) + x },
       { misura: [1280, 800, 1], verifica: 'adattato' },
       { digita: '5\n', logico: quanti + '2\n' + coppia(1) + x + '5\n' + y },
