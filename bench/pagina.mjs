@@ -8,12 +8,12 @@
 // "cmake --workflow --preset pagina":
 //     node bench/pagina.mjs [PAGE] [LOADS] [PAIRS]
 
-import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { basename, dirname, join, resolve } from 'node:path';
+import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
+import { servi } from '../tests/pagina/servi.mjs';
 
 const pagina = resolve(process.argv[2] ?? 'build-pagina/contasegni.html');
 const caricamenti = Number(process.argv[3] ?? 9);
@@ -97,21 +97,6 @@ async function misura(nome) {
   }
 }
 
-// The page's folder served by Python's plain web server on the loopback:
-// the page's address, and the server.
-function servi() {
-  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-    '--directory', dirname(pagina)], { stdio: ['ignore', 'pipe', 'ignore'] });
-  return new Promise((risolvi) => {
-    let detto = '';
-    server.stdout.on('data', (d) => {
-      detto += d;
-      const porta = /port (\d+)/.exec(detto);
-      if (porta) risolvi({ server, url: 'http://127.0.0.1:' + porta[1] + '/' + basename(pagina) });
-    });
-  });
-}
-
 // One load as on a phone's slow network: first paint, the menu, and the
 // main thread's blocking time (each long task's part beyond 50 ms) until
 // the menu, in milliseconds from the navigation's start.
@@ -139,7 +124,7 @@ async function da_telefono(browser, indirizzo) {
 }
 
 async function su_rete_lenta(volte) {
-  const { server, url: indirizzo } = await servi();
+  const { url: indirizzo, ferma } = await servi(pagina, 30000);
   const profilo = mkdtempSync(join(tmpdir(), 'contasegni-banco-'));
   const browser = await puppeteer.launch(motori.chromium(profilo));
   try {
@@ -148,7 +133,7 @@ async function su_rete_lenta(volte) {
     return prove;
   } finally {
     await browser.close();
-    server.kill();
+    ferma();
     rmSync(profilo, { recursive: true, force: true });
   }
 }

@@ -301,6 +301,8 @@ function colonna_a(dimensione) {
   return schermo.getBoundingClientRect().width / terminale.cols;
 }
 
+let dimensione_prima = 0; // the text's size at the last fit
+
 // Fit the terminal to its box's width, and tell the program of a new one.
 function adatta() {
   const stile = getComputedStyle(scatola);
@@ -331,7 +333,6 @@ function adatta() {
     terminale.options.screenReaderMode = true;
   }
 }
-let dimensione_prima = 0; // the text's size at the last fit
 
 // The prompt and the line being typed in view, above an on-screen
 // keyboard that hides the bottom of the window.

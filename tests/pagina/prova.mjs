@@ -4,13 +4,13 @@
 // fails, 77 (skipped) when the engine or the page is not here. With
 // CASI=TEXT in the environment, only the cases whose name holds it run.
 
-import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { basename, dirname, join } from 'node:path';
+import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { casi, motori_di_base, verifiche } from './casi.mjs';
+import { servi } from './servi.mjs';
 
 const saltata = 77;
 const [nome_motore, pagina] = process.argv.slice(2);
@@ -180,29 +180,6 @@ async function caso(nome_caso, passi, url, misura) {
 
 let avvia_motore = null;
 
-// The page's folder served as a school's web space would serve it, by a
-// plain web server on this machine's loopback: its address, and how to
-// stop it.
-function servi(percorso) {
-  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-    '--directory', dirname(percorso)], { stdio: ['ignore', 'pipe', 'ignore'] });
-  return new Promise((risolvi, rifiuta) => {
-    let detto = '';
-    const limite = setTimeout(() => rifiuta(new Error('the web server did not start: ' + detto)),
-      attesa_ms);
-    server.on('error', rifiuta);
-    server.stdout.on('data', (dati) => {
-      detto += dati;
-      const porta = /port (\d+)/.exec(detto);
-      if (porta) {
-        clearTimeout(limite);
-        risolvi({ url: 'http://127.0.0.1:' + porta[1] + '/' + basename(percorso),
-          ferma: () => server.kill() });
-      }
-    });
-  });
-}
-
 // The page's own policy refuses any request it might make: a fetch from
 // it (to a closed port of this machine) is refused before it goes out.
 async function nulla_esce(url) {
@@ -251,7 +228,7 @@ async function principale() {
   const da_fare = scelti.filter((c) => (c.motori ?? motori_di_base).includes(nome_motore));
   let servita = null;
   for (const c of da_fare) {
-    if (c.http && !servita) servita = await servi(pagina);
+    if (c.http && !servita) servita = await servi(pagina, attesa_ms);
     const guasti = await caso(c.nome, c.passi, c.http ? servita.url : url, c.misura);
     console.log((guasti.length ? '[  FAILED  ] ' : '[       OK ] ') + nome_motore + ': ' + c.nome);
     for (const g of guasti) console.log(g);
