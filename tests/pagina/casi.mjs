@@ -394,16 +394,16 @@ export const casi = [
     ],
   },
   {
-    // characters with no key of their own, typed as the display types
-    // them: each comes once
+    // a character with no key of its own, typed as the display types it:
+    // it comes once
     nome: 'caratteri dalla tastiera vera',
     motori: ['chromium-finestra', 'firefox-finestra'],
     perche: 'typed by the X display\'s keys, in a window',
     passi: [
       { schermo: menu },
       { digita: 'i\n', schermo: quanti },
-      { scrivi: 'àè😀', schermo: quanti + 'àè😀' },
-      { digita: '\b\b\b2\n', schermo: quanti + '2\n' + coppia(1) + x },
+      { scrivi: '3😀', schermo: quanti + '3😀' },
+      { digita: '\b2\n', schermo: quanti + '32\n' + coppia(1) + x },
     ],
   },
   {

@@ -283,12 +283,10 @@ const sullo_schermo = (selettore) => `(() => {
     Math.round(window.screenY + window.outerHeight - window.innerHeight + r.y + Math.min(r.height / 2, 20))];
 })()`;
 
-// The characters the cases type that no key of the display's own map
-// makes: given keys of their own before the browser starts, so that
-// xdotool need not change the map while it types (a browser can miss
-// the first key after such a change).
-const caratteri_in_piu = ['agrave', 'egrave', 'U1F600'];
-const primo_tasto_libero = 191;
+// The one character the cases type that no key of the display makes:
+// xdotool gives it a spare key for each press, and a browser may read that
+// key's last character late, so no other such character is ever typed.
+const senza_tasto = '😀';
 
 // Keys and the clipboard from the X display, into a windowed engine.
 function con_tastiera_vera(b) {
@@ -311,11 +309,11 @@ function con_tastiera_vera(b) {
       const finestra = x('xdotool', ['search', '--sync', '--onlyvisible', '--pid', String(b.pid)])
         .trim().split('\n')[0];
       x('xdotool', ['windowfocus', '--sync', finestra]);
-      // the page takes the keys, not the window's own bars; a first key
-      // of each added character, to the page's heading, where it does
-      // nothing, so that the browser has read the map
+      // the page takes the keys, not the window's own bars; a first press
+      // of the spare key, to the page's heading, where it does nothing, so
+      // that the browser has read it (it can miss the first press)
       await this.clic_sullo_schermo('h1');
-      batti('àè😀');
+      batti(senza_tasto);
       await this.clic_sullo_schermo('.xterm-screen');
     },
     // a text on the screen selected by dragging the mouse over it
@@ -364,8 +362,7 @@ function manca_la_finestra() {
   if (!process.env.DISPLAY) {
     return 'no X display: the windowed engines run under xvfb-run (Debian package xvfb)';
   }
-  for (const [programma, pacchetto] of [['xdotool', 'xdotool'], ['xsel', 'xsel'],
-    ['xmodmap', 'x11-xserver-utils']]) {
+  for (const [programma, pacchetto] of [['xdotool', 'xdotool'], ['xsel', 'xsel']]) {
     try {
       x('sh', ['-c', 'command -v ' + programma]);
     } catch {
@@ -373,12 +370,6 @@ function manca_la_finestra() {
     }
   }
   return null;
-}
-
-// Give the added characters their keys on the display.
-function prepara_la_tastiera() {
-  x('xmodmap', caratteri_in_piu.flatMap((c, i) =>
-    ['-e', 'keycode ' + (primo_tasto_libero + i) + ' = ' + c]));
 }
 
 // Compositions, as an input method makes them, and text with a key an
@@ -408,7 +399,6 @@ function con_metodi_di_immissione(cdp) {
 export async function avvia_motore(nome) {
   const [base, finestra] = nome.split('-');
   const m = motori[base];
-  if (finestra) prepara_la_tastiera();
   const b = base === 'webkit' ? await con_webkit(m.programma)
     : await con_puppeteer(base, m.programma, !!finestra);
   return {
