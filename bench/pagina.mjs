@@ -139,7 +139,7 @@ async function su_rete_lenta(volte) {
 }
 
 console.log('page: ' + pagina + ', ' + statSync(pagina).size + ' bytes (' +
-  (statSync(pagina).size / 1048576).toFixed(2) + ' MiB; limit 1.5 MB)');
+  (statSync(pagina).size / 1024).toFixed(0) + ' KiB; at most 600,000 bytes)');
 for (const nome of Object.keys(motori)) {
   const { tempi, file_ms, incolla_ms } = await misura(nome);
   console.log(nome + ': load to menu, median of ' + caricamenti + ': ' +

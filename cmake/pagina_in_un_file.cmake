@@ -1,9 +1,11 @@
 # Put the page together: the model's marked places take the terminal's
-# styles and modules, the program, the page's script, the icon and the
-# version, each whole.
+# styles, the icon, the version, the loader, and the load it unpacks: the
+# terminal's modules, the program's script and its WebAssembly, and the
+# page's script, packed and compressed by node (carico.mjs beside this).
 # Run as: cmake -DMODELLO=... -DSTILE_TERMINALE=... -DTERMINALE=...
-#               -DLARGHEZZE=... -DPROGRAMMA=... -DSCRIPT_PAGINA=...
-#               -DICONA=... -DVERSIONE=... -DUSCITA=... -P this
+#               -DLARGHEZZE=... -DPROGRAMMA=... -DWASM=... -DSCRIPT_PAGINA=...
+#               -DCARICATORE=... -DICONA=... -DVERSIONE=... -DNODE=...
+#               -DUSCITA=... -P this
 
 # A script as it may stand inside <script>: no end tag in it, and no
 # reference to a source map, which the browser would go and fetch.
@@ -66,16 +68,38 @@ endwhile()
 set(icona "data:image/svg+xml;base64,${base64}")
 set(versione "${VERSIONE}")
 file(READ ${STILE_TERMINALE} stile)
-modulo_in_linea(${TERMINALE} terminale)
-modulo_in_linea(${LARGHEZZE} larghezze)
-script_in_linea(${PROGRAMMA} programma)
-script_in_linea(${SCRIPT_PAGINA} script)
-foreach(parte stile terminale larghezze programma script icona versione)
+script_in_linea(${CARICATORE} caricatore)
+
+# The load's parts, in the order they run: each script as its own file.
+set(parti ${USCITA}.parti)
+file(REMOVE_RECURSE ${parti})
+file(MAKE_DIRECTORY ${parti})
+script_in_linea(${PROGRAMMA} testo)
+file(WRITE ${parti}/programma.js "${testo}")
+modulo_in_linea(${TERMINALE} testo)
+file(WRITE ${parti}/terminale.js "${testo}")
+modulo_in_linea(${LARGHEZZE} testo)
+file(WRITE ${parti}/larghezze.js "${testo}")
+script_in_linea(${SCRIPT_PAGINA} testo)
+file(WRITE ${parti}/pagina.js "${testo}")
+execute_process(
+  COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/carico.mjs ${parti}/carico.txt
+          programma=script=${parti}/programma.js
+          programma_compilato=wasm=${WASM}
+          terminale=modulo=${parti}/terminale.js
+          larghezze=modulo=${parti}/larghezze.js
+          "pagina=modulo della pagina=${parti}/pagina.js"
+  RESULT_VARIABLE esito)
+if(NOT esito EQUAL 0)
+  message(FATAL_ERROR "the page's load was not packed (${NODE}: ${esito})")
+endif()
+file(READ ${parti}/carico.txt carico)
+file(REMOVE_RECURSE ${parti})
+
+foreach(parte stile carico caricatore icona versione)
   set(segno_stile "/* contasegni-stile-terminale */")
-  set(segno_terminale "/* contasegni-terminale */")
-  set(segno_larghezze "/* contasegni-larghezze */")
-  set(segno_programma "/* contasegni-programma */")
-  set(segno_script "/* contasegni-pagina */")
+  set(segno_carico "/* contasegni-carico */")
+  set(segno_caricatore "/* contasegni-caricatore */")
   set(segno_icona "/* contasegni-icona */")
   set(segno_versione "/* contasegni-versione */")
   string(FIND "${pagina}" "${segno_${parte}}" dove)

@@ -104,6 +104,15 @@ function avvia(file) {
     },
     print() {},
     printErr() {},
+    // an instance of the program's WebAssembly, compiled once as the
+    // page was unpacked
+    instantiateWasm(importazioni, pronta) {
+      window.programma_compilato
+        .then((modulo) => WebAssembly.instantiate(modulo, importazioni)
+          .then((istanza) => pronta(istanza, modulo)))
+        .catch(errore_della_pagina);
+      return {};
+    },
   };
   if (corrente && !corrente.finita) {
     corrente.finita = true; // a run replaced: its waits never end

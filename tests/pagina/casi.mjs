@@ -55,6 +55,9 @@ const dopo_quattro_coppie = quanti + '4\n' + coppia(1) + x + '2.5\n' + y + '-1\n
 // Checks of the page as it is, run in it: each an expression that gives
 // '' when all holds, or what does not.
 export const verifiche = {
+  // the browser's own expansion taken away before the page ran
+  'senza espansione del browser': `typeof DecompressionStream === 'undefined' ? '' :
+    'the browser still has DecompressionStream'`,
   // the terminal as wide as its box lets it, 40 to 80 columns of text
   // no smaller than 14 px; the page never scrolls sideways, and the
   // terminal's box only where 40 columns are wider than the window
@@ -490,6 +493,19 @@ export const casi = [
     misura: [1280, 800, 1],
     passi: [
       { schermo: menu, verifica: 'aspetto' },
+      { digita: 'i\n4\n' + quattro_coppie, schermo: dopo_quattro_coppie },
+      { digita: 'k', schermo: risultato(2, 0, 2, 2, 1, 1) },
+    ],
+  },
+  {
+    // a browser with no DecompressionStream, as older ones: the page
+    // unpacks its load itself, and runs as in any other
+    nome: 'senza espansione del browser',
+    motori: ['chromium', 'firefox'],
+    perche: 'WebKit\'s WebDriver runs no script of its own before the page\'s',
+    prima: 'delete window.DecompressionStream;',
+    passi: [
+      { schermo: menu, verifica: 'senza espansione del browser' },
       { digita: 'i\n4\n' + quattro_coppie, schermo: dopo_quattro_coppie },
       { digita: 'k', schermo: risultato(2, 0, 2, 2, 1, 1) },
     ],

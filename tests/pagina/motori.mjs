@@ -99,6 +99,8 @@ async function con_puppeteer(nome, percorso, in_finestra) {
     richieste, errori, cdp,
     pid: browser.process()?.pid,
     apri: (url) => page.goto(url),
+    // a script run in every page before the page's own
+    prima: (codice) => page.evaluateOnNewDocument(codice),
     // the page's width and height in CSS pixels, each drawn by zoom
     // pixels of the screen
     misura: (larghezza, altezza, zoom) => page.setViewport({ width: larghezza,

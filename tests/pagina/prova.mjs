@@ -145,11 +145,12 @@ function fuori_pagina(url, indirizzi) {
   return indirizzi.filter((u) => u !== url && !u.startsWith('data:'));
 }
 
-async function caso(nome_caso, passi, url, misura) {
+async function caso(nome_caso, passi, url, misura, prima) {
   const motore = await avvia_motore(nome_motore);
   const guasti = [];
   try {
     if (misura) await motore.misura(...misura);
+    if (prima) await motore.prima(prima);
     await motore.apri(url);
     for (const [i, passo] of passi.entries()) {
       await fai(motore, passo);
@@ -229,7 +230,7 @@ async function principale() {
   let servita = null;
   for (const c of da_fare) {
     if (c.http && !servita) servita = await servi(pagina, attesa_ms);
-    const guasti = await caso(c.nome, c.passi, c.http ? servita.url : url, c.misura);
+    const guasti = await caso(c.nome, c.passi, c.http ? servita.url : url, c.misura, c.prima);
     console.log((guasti.length ? '[  FAILED  ] ' : '[       OK ] ') + nome_motore + ': ' + c.nome);
     for (const g of guasti) console.log(g);
     falliti += guasti.length ? 1 : 0;
