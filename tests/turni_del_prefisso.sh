@@ -2,7 +2,8 @@
 # Two runs of the 32-bit set on one wine prefix take turns
 # (tests/prove_32bit --prefisso=DIR): while another run holds the prefix,
 # a second one says it waits and does nothing, and goes on when the first
-# has ended. A free prefix is taken at once. No wine is needed: the runs
+# has ended, or gives up once its wait is over. A free prefix is taken at
+# once. No wine is needed: the runs
 # here stop at the missing build.
 #
 #   bash tests/turni_del_prefisso.sh
@@ -44,6 +45,16 @@ fi
 # 2. A prefix another run holds: this test holds its lock, as that run would.
 exec 7>>"$prefisso.lock"
 flock 7
+# 2a. held longer than the wait allows: the run gives up, saying why
+esito=0
+CONTASEGNI_ATTESA_DEL_PREFISSO=1 timeout 60 bash "$set_32bit" --prefisso="$prefisso" \
+  "$nessuna_costruzione" >"$uscita" 2>&1 7>&- || esito=$?
+if [ "$esito" != 1 ] || ! grep -q 'had not ended 1 s later' "$uscita"; then
+  di "a prefix held past the wait: status $esito, and it said:"
+  cat "$uscita"
+  exit 1
+fi
+# 2b. released while the run waits: it goes on
 bash "$set_32bit" --prefisso="$prefisso" "$nessuna_costruzione" >"$uscita" 2>&1 7>&- &
 seconda=$!
 if ! aspetta_parole 'waiting for the other run' "$seconda"; then
@@ -66,4 +77,4 @@ if [ "$esito" != 1 ] || ! grep -q 'no test build' "$uscita"; then
   cat "$uscita"
   exit 1
 fi
-di "a free prefix taken at once; a held one waited for, then taken"
+di "a free prefix taken at once; a held one waited for, then taken, or given up after the wait"

@@ -84,21 +84,25 @@ const distanza_oltre = a_bit([[1, 1], [1, 2], [1, 7, true], [0, 5, true]]);
 const dinamico = (l16, l17, l18, l0) =>
   [[1, 1], [2, 2], [0, 5], [0, 5], [0, 4], [l16, 3], [l17, 3], [l18, 3], [l0, 3]];
 const refusi = [
-  ['a length code past the last (286)', a_bit([[1, 1], [1, 2], [0b11000110, 8, true]])],
-  ['a distance code past the last (30)',
+  ['a length code past the last (286)', 'lunghezza compressa non valida',
+    a_bit([[1, 1], [1, 2], [0b11000110, 8, true]])],
+  ['a distance code past the last (30)', 'distanza compressa non valida',
     a_bit([[1, 1], [1, 2], [0x91, 8, true], [1, 7, true], [30, 5, true]])],
-  ['a repeat of the length before the first',
+  ['a repeat of the length before the first', 'ripetizione senza una lunghezza prima',
     a_bit([...dinamico(1, 0, 0, 1), [1, 1, true]])],
-  ['more code lengths than the codes',
+  ['more code lengths than the codes', 'troppe lunghezze compresse',
     a_bit([...dinamico(0, 0, 1, 1), [1, 1, true], [127, 7], [1, 1, true], [127, 7]])],
-  ['bits that are no code', a_bit([...dinamico(0, 0, 0, 1), [0x7fff, 15]])],
-
-  ['cut short', intero.subarray(0, intero.length - 5)],
-  ['no bytes at all', Buffer.alloc(0)],
-  ['block type 3', Buffer.from([0x07])],
-  ['a stored length whose complement is wrong', Buffer.from([0x01, 5, 0, 0, 0, 1, 2, 3, 4, 5])],
-  ['a stored block longer than the data', Buffer.from([0x01, 5, 0, 0xfa, 0xff, 1, 2])],
-  ['a match before any byte', distanza_oltre],
+  ['bits that are no code', 'codice compresso non valido',
+    a_bit([...dinamico(0, 0, 0, 1), [0x7fff, 15]])],
+  ['cut short', 'dati compressi troncati', intero.subarray(0, intero.length - 5)],
+  ['no bytes at all', 'dati compressi troncati', Buffer.alloc(0)],
+  ['block type 3', 'tipo di blocco compresso non valido', Buffer.from([0x07])],
+  ['a stored block cut in its length', 'dati compressi troncati', Buffer.from([0x01, 5, 0])],
+  ['a stored length whose complement is wrong', 'blocco non compresso non valido',
+    Buffer.from([0x01, 5, 0, 0, 0, 1, 2, 3, 4, 5])],
+  ['a stored block longer than the data', 'dati compressi troncati',
+    Buffer.from([0x01, 5, 0, 0xfa, 0xff, 1, 2])],
+  ['a match before any byte', 'distanza compressa oltre l\'inizio', distanza_oltre],
 ];
 
 let falliti = 0;
@@ -113,13 +117,13 @@ for (const [nome, compressi, atteso] of buoni) {
   console.log((esito ? '[  FAILED  ] ' : '[       OK ] ') + nome + (esito ? ': ' + esito : ''));
   falliti += esito ? 1 : 0;
 }
-for (const [nome, compressi] of refusi) {
+for (const [nome, perche, compressi] of refusi) {
   let esito;
   try {
     esito = 'expanded to ' + espandi(compressi).length + ' bytes';
   } catch (e) {
-    // an error of the loader's own, saying why (of the loader's realm)
-    esito = e && typeof e.message === 'string' && e.message ? null : 'refused with no reason';
+    // an error of the loader's own (of its realm), saying why
+    esito = e && e.message === perche ? null : 'refused: ' + (e && e.message) + ', not: ' + perche;
   }
   console.log((esito ? '[  FAILED  ] ' : '[       OK ] ') + 'refused: ' + nome + (esito ? ': ' + esito : ''));
   falliti += esito ? 1 : 0;
