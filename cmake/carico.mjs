@@ -1,7 +1,7 @@
 // Pack the page's scripts and the program into one compressed load, as the
 // page's loader (src/caricatore.js) unpacks it: a line of JSON naming each
-// part, its kind and its length in bytes, then the parts in that order,
-// all compressed as raw deflate and written as base64. The same parts give
+// piece, its kind and its length in bytes, then the pieces in that order,
+// all compressed as raw deflate and written as base64. The same pieces give
 // the same bytes.
 //     node carico.mjs OUT NAME=KIND=FILE...
 // KIND: script (run as it is), modulo (run in a function of its own),
@@ -16,7 +16,7 @@ if (!uscita || voci.length === 0) {
   console.error('usage: node carico.mjs OUT NAME=KIND=FILE...');
   process.exit(2);
 }
-const parti = voci.map((voce) => {
+const pezzi = voci.map((voce) => {
   const [nome, tipo, file] = voce.split('=');
   if (!['script', 'modulo', 'modulo della pagina', 'wasm'].includes(tipo) || !file) {
     console.error('carico.mjs: not NAME=KIND=FILE: ' + voce);
@@ -24,6 +24,6 @@ const parti = voci.map((voce) => {
   }
   return { nome, tipo, byte: readFileSync(file) };
 });
-const indice = JSON.stringify(parti.map((p) => [p.nome, p.tipo, p.byte.length])) + '\n';
-const tutto = Buffer.concat([Buffer.from(indice), ...parti.map((p) => p.byte)]);
+const indice = JSON.stringify(pezzi.map((p) => [p.nome, p.tipo, p.byte.length])) + '\n';
+const tutto = Buffer.concat([Buffer.from(indice), ...pezzi.map((p) => p.byte)]);
 writeFileSync(uscita, deflateRawSync(tutto, { level: 9 }).toString('base64'));

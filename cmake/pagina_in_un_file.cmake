@@ -70,31 +70,31 @@ set(versione "${VERSIONE}")
 file(READ ${STILE_TERMINALE} stile)
 script_in_linea(${CARICATORE} caricatore)
 
-# The load's parts, in the order they run: each script as its own file.
-set(parti ${USCITA}.parti)
-file(REMOVE_RECURSE ${parti})
-file(MAKE_DIRECTORY ${parti})
+# The load's pieces, in the order they run: each script as its own file.
+set(pezzi ${USCITA}.pezzi)
+file(REMOVE_RECURSE ${pezzi})
+file(MAKE_DIRECTORY ${pezzi})
 script_in_linea(${PROGRAMMA} testo)
-file(WRITE ${parti}/programma.js "${testo}")
+file(WRITE ${pezzi}/programma.js "${testo}")
 modulo_in_linea(${TERMINALE} testo)
-file(WRITE ${parti}/terminale.js "${testo}")
+file(WRITE ${pezzi}/terminale.js "${testo}")
 modulo_in_linea(${LARGHEZZE} testo)
-file(WRITE ${parti}/larghezze.js "${testo}")
+file(WRITE ${pezzi}/larghezze.js "${testo}")
 script_in_linea(${SCRIPT_PAGINA} testo)
-file(WRITE ${parti}/pagina.js "${testo}")
+file(WRITE ${pezzi}/pagina.js "${testo}")
 execute_process(
-  COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/carico.mjs ${parti}/carico.txt
-          programma=script=${parti}/programma.js
+  COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/carico.mjs ${pezzi}/carico.txt
+          programma=script=${pezzi}/programma.js
           programma_compilato=wasm=${WASM}
-          terminale=modulo=${parti}/terminale.js
-          larghezze=modulo=${parti}/larghezze.js
-          "pagina=modulo della pagina=${parti}/pagina.js"
+          terminale=modulo=${pezzi}/terminale.js
+          larghezze=modulo=${pezzi}/larghezze.js
+          "pagina=modulo della pagina=${pezzi}/pagina.js"
   RESULT_VARIABLE esito)
 if(NOT esito EQUAL 0)
   message(FATAL_ERROR "the page's load was not packed (${NODE}: ${esito})")
 endif()
-file(READ ${parti}/carico.txt carico)
-file(REMOVE_RECURSE ${parti})
+file(READ ${pezzi}/carico.txt carico)
+file(REMOVE_RECURSE ${pezzi})
 
 foreach(parte stile carico caricatore icona versione)
   set(segno_stile "/* contasegni-stile-terminale */")

@@ -217,29 +217,30 @@ async function espandi_carico(dati) {
   return new Uint8Array(await new Response(flusso).arrayBuffer());
 }
 
-// Run a script's text as the page's own script, now; a module's text runs
-// in a function of its own, so that its names stay its own.
-function esegui(testo, modulo) {
+// Run a script's text as the page's own script, of the kind the load
+// names: a module's text runs in a function of its own, so that its names
+// stay its own; the page's module runs as a module.
+function esegui(testo, tipo) {
   const script = document.createElement('script');
-  if (modulo === 'modulo della pagina') {
+  if (tipo === 'modulo della pagina') {
     script.type = 'module';
   }
-  script.textContent = modulo === 'modulo' ?
+  script.textContent = tipo === 'modulo' ?
     '(function () {\'use strict\';\n' + testo + '\n}).call(undefined);' : testo;
   document.body.appendChild(script);
 }
 
-// Unpack the page: a line of JSON naming each part and its length in
-// bytes, then the parts one after the other.
+// Unpack the page: a line of JSON naming each piece, its kind and its
+// length in bytes, then the pieces one after the other.
 async function carica() {
   const testo = document.getElementById('carico').textContent.trim();
   const compressi = Uint8Array.from(atob(testo), (c) => c.charCodeAt(0));
   const carico = await espandi_carico(compressi);
   const a_capo = carico.indexOf(10);
-  const parti = JSON.parse(new TextDecoder().decode(carico.subarray(0, a_capo)));
   const testi = new TextDecoder();
+  const pezzi = JSON.parse(testi.decode(carico.subarray(0, a_capo)));
   let da = a_capo + 1;
-  for (const [nome, tipo, lunghezza] of parti) {
+  for (const [nome, tipo, lunghezza] of pezzi) {
     const byte = carico.subarray(da, da + lunghezza);
     da += lunghezza;
     if (tipo === 'wasm') {
